@@ -1,3 +1,4 @@
+# House rules for everything built here: docs/conventions.md.
 # Helpers shared by every directory: one static library per src/ directory,
 # one CMake line per test file.
 
