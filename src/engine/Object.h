@@ -40,6 +40,7 @@ private:
     std::int64_t mInstanceId;
     bool mDestroyed = false;
     friend class World;
+    friend class AssetBundle;
 };
 
 // Casts the shared owner of `obj` to T, or nullptr.

@@ -1,0 +1,60 @@
+#pragma once
+// Reading component fields from scene and template documents. A field that is
+// absent leaves the value as it is; a field of the wrong shape throws
+// SceneDocumentError naming it.
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace gs {
+
+class SceneDocumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+template <int N>
+bool ReadVec(const nlohmann::json& v, const char* name, glm::vec<N, float>& out) {
+    if (!v.is_array() || v.size() != static_cast<std::size_t>(N))
+        throw SceneDocumentError(std::string("field '") + name + "' must be an array of " + std::to_string(N) + " numbers");
+    for (int i = 0; i < N; ++i) {
+        if (!v[static_cast<std::size_t>(i)].is_number())
+            throw SceneDocumentError(std::string("field '") + name + "' must hold numbers");
+        out[i] = v[static_cast<std::size_t>(i)].get<float>();
+    }
+    return true;
+}
+}  // namespace detail
+
+template <class T>
+bool ReadField(const nlohmann::json& fields, const char* name, T& out) {
+    if (!fields.is_object()) return false;
+    auto it = fields.find(name);
+    if (it == fields.end() || it->is_null()) return false;
+    if constexpr (std::is_same_v<T, glm::vec2>) {
+        return detail::ReadVec<2>(*it, name, out);
+    } else if constexpr (std::is_same_v<T, glm::vec3>) {
+        return detail::ReadVec<3>(*it, name, out);
+    } else if constexpr (std::is_same_v<T, glm::vec4>) {
+        return detail::ReadVec<4>(*it, name, out);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!it->is_boolean()) throw SceneDocumentError(std::string("field '") + name + "' must be true or false");
+        out = it->template get<bool>();
+        return true;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        if (!it->is_number()) throw SceneDocumentError(std::string("field '") + name + "' must be a number");
+        out = it->template get<T>();
+        return true;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!it->is_string()) throw SceneDocumentError(std::string("field '") + name + "' must be a string");
+        out = it->template get<std::string>();
+        return true;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported field type");
+    }
+}
+
+}  // namespace gs

@@ -1,0 +1,110 @@
+#include "engine/SceneDocument.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace gs {
+
+namespace {
+struct Pending {
+    Component* component;
+    const nlohmann::json* fields;
+};
+
+std::shared_ptr<GameObject> Build(const nlohmann::json& doc, std::vector<Pending>& pending,
+                                  std::vector<std::pair<Transform*, const nlohmann::json*>>& transforms) {
+    if (!doc.is_object()) throw SceneDocumentError("an object must be a JSON object");
+    std::string name = doc.value("name", "GameObject");
+    bool rect = doc.value("rect", false);
+    if (auto comps = doc.find("components"); comps != doc.end() && comps->is_array())
+        for (const auto& c : *comps)
+            if (c.is_object() && c.value("type", "") == "RectTransform") rect = true;
+    auto go = World::NewDetached(name, rect);
+    if (auto a = doc.find("active"); a != doc.end()) {
+        if (!a->is_boolean()) throw SceneDocumentError("'" + name + "': 'active' must be true or false");
+        if (!a->get<bool>()) go->SetActive(false);
+    }
+    if (auto t = doc.find("transform"); t != doc.end()) transforms.push_back({go->transform(), &*t});
+    if (auto comps = doc.find("components"); comps != doc.end()) {
+        if (!comps->is_array()) throw SceneDocumentError("'" + name + "': 'components' must be an array");
+        for (const auto& c : *comps) {
+            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                throw SceneDocumentError("'" + name + "': a component needs a \"type\" string");
+            std::string type = c["type"].get<std::string>();
+            if (type == "RectTransform" || type == "Transform") {
+                if (auto f = c.find("fields"); f != c.end()) transforms.push_back({go->transform(), &*f});
+                continue;
+            }
+            auto comp = ComponentRegistry::Create(type);
+            if (!comp) throw SceneDocumentError("'" + name + "': unknown component type '" + type + "'");
+            if (auto e = c.find("enabled"); e != c.end() && e->is_boolean() && !e->get<bool>()) comp->SetEnabled(false);
+            Component* raw = go->AddComponent(std::move(comp));
+            if (auto f = c.find("fields"); f != c.end()) pending.push_back({raw, &*f});
+        }
+    }
+    if (auto kids = doc.find("children"); kids != doc.end()) {
+        if (!kids->is_array()) throw SceneDocumentError("'" + name + "': 'children' must be an array");
+        for (const auto& k : *kids) World::AttachDetachedChild(go.get(), Build(k, pending, transforms));
+    }
+    return go;
+}
+
+void ApplyAll(const std::vector<Pending>& pending,
+              const std::vector<std::pair<Transform*, const nlohmann::json*>>& transforms, const ObjectResolver& refs) {
+    for (const auto& [t, f] : transforms) t->ApplyFields(*f, refs);
+    for (const auto& p : pending) p.component->ApplyFields(*p.fields, refs);
+}
+}  // namespace
+
+GameObject* ObjectResolver::Resolve(const nlohmann::json& value) const {
+    if (value.is_null()) return nullptr;
+    if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string())
+        throw SceneDocumentError("an object reference must be {\"ref\": \"path\"}");
+    std::string path = value["ref"].get<std::string>();
+    if (mTemplate) {
+        if (mRoots.empty()) return nullptr;
+        if (path.empty()) return mRoots.front();
+        Transform* t = mRoots.front()->transform()->Find(path);
+        if (!t) throw SceneDocumentError("reference '" + path + "' names no object");
+        return t->gameObject();
+    }
+    auto slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (GameObject* root : mRoots) {
+        if (root->GetName() != rootName) continue;
+        if (slash == std::string::npos) return root;
+        if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    throw SceneDocumentError("reference '" + path + "' names no object");
+}
+
+GameObject* SceneDocument::InstantiateTemplate(const nlohmann::json& doc, Transform* parent,
+                                               const std::string& nameOverride) {
+    std::vector<Pending> pending;
+    std::vector<std::pair<Transform*, const nlohmann::json*>> transforms;
+    auto root = Build(doc, pending, transforms);
+    if (!nameOverride.empty()) root->SetName(nameOverride);
+    ObjectResolver refs({root.get()}, true);
+    ApplyAll(pending, transforms, refs);
+    return World::Main().Adopt(std::move(root), parent);
+}
+
+std::vector<GameObject*> SceneDocument::InstantiateScene(const nlohmann::json& doc) {
+    if (!doc.is_object()) throw SceneDocumentError("a scene must be a JSON object");
+    std::vector<Pending> pending;
+    std::vector<std::pair<Transform*, const nlohmann::json*>> transforms;
+    std::vector<std::shared_ptr<GameObject>> roots;
+    if (auto objs = doc.find("objects"); objs != doc.end()) {
+        if (!objs->is_array()) throw SceneDocumentError("scene 'objects' must be an array");
+        for (const auto& o : *objs) roots.push_back(Build(o, pending, transforms));
+    }
+    std::vector<GameObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
+    ObjectResolver refs(raw, false);
+    ApplyAll(pending, transforms, refs);
+    for (auto& r : roots) World::Main().Adopt(std::move(r));
+    return raw;
+}
+
+}  // namespace gs

@@ -1,0 +1,53 @@
+#pragma once
+// Scene and template documents (JSON), instantiated into the world.
+//
+// An object:   {"name": "Dlg", "active": true, "rect": false,
+//               "transform": {"localPosition": [0,0,0], ...},
+//               "components": [{"type": "LuaBehaviour", "enabled": true,
+//                               "fields": {...}}],
+//               "children": [ <object>, ... ]}
+// A template:  an object.
+// A scene:     {"name": "Main", "objects": [ <object>, ... ]}
+//
+// A field that refers to another object of the same document is written
+// {"ref": "Path/To/Child"}: a "/"-separated path of names from the
+// template's root (the empty path is the root itself) or, in a scene, from a
+// root object's name.
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/JsonFields.h"
+
+namespace gs {
+
+class GameObject;
+class Transform;
+
+class ObjectResolver {
+public:
+    explicit ObjectResolver(std::vector<GameObject*> roots, bool templateRoot)
+        : mRoots(std::move(roots)), mTemplate(templateRoot) {}
+    // The object a {"ref": path} value names; nullptr for null; throws
+    // SceneDocumentError for a path that names nothing.
+    GameObject* Resolve(const nlohmann::json& value) const;
+
+private:
+    std::vector<GameObject*> mRoots;
+    bool mTemplate;
+};
+
+class SceneDocument {
+public:
+    // Instantiates a template under `parent` (nullptr: as a root). Throws
+    // SceneDocumentError for an unknown component type or a bad field; the
+    // world is unchanged then.
+    static GameObject* InstantiateTemplate(const nlohmann::json& doc, Transform* parent = nullptr,
+                                           const std::string& nameOverride = "");
+    // Instantiates a scene's objects as roots; returns them.
+    static std::vector<GameObject*> InstantiateScene(const nlohmann::json& doc);
+};
+
+}  // namespace gs

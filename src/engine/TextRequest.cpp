@@ -1,0 +1,39 @@
+#include "engine/TextRequest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/World.h"
+
+namespace gs {
+
+std::shared_ptr<TextRequest> TextRequest::Get(std::string address) {
+    auto req = std::make_shared<TextRequest>(std::move(address));
+    World::Main().Track(req);
+    return req;
+}
+
+std::string TextRequest::PathOf(const std::string& address) {
+    static constexpr std::string_view kFile = "file://";
+    if (address.rfind(kFile, 0) == 0) return address.substr(kFile.size());  // keeps the third "/"
+    return address;
+}
+
+bool TextRequest::Step() {
+    std::string path = PathOf(mAddress);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        mError = "cannot open " + mAddress;
+        return true;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        mError = "cannot read " + mAddress;
+        return true;
+    }
+    mText = ss.str();
+    return true;
+}
+
+}  // namespace gs
