@@ -57,12 +57,15 @@ Octets& MPPCDecompress::Update(Octets& input) {
 
     // Pass n bits of the current token, or roll the token back and stop.
 #define GS_PASS(n)            \
-    bits += (n);              \
-    bl += (n);                \
-    if (bl >= total) {        \
-        bits = al;            \
-        r = ar;               \
-        goto done;            \
+    {                         \
+        const int32_t n_ = n; \
+        bits += n_;           \
+        bl += n_;             \
+        if (bl >= total) {    \
+            bits = al;        \
+            r = ar;           \
+            goto done;        \
+        }                     \
     }
 
     while (bl < total) {
@@ -88,9 +91,7 @@ Octets& MPPCDecompress::Update(Octets& input) {
             off = static_cast<int32_t>((w >> 22) & 0x3F);
             if (off == CTRL_OFF_EOB) {
                 GS_PASS(10)
-                if (bits & 7) {
-                    GS_PASS(8 - (bits & 7))
-                }
+                if (bits & 7) GS_PASS(8 - (bits & 7))
                 Emit(input, h + start, hp - start);
                 start = hp;
                 if (hp == H) hp = start = 0;

@@ -1,0 +1,183 @@
+#pragma once
+// Session: one TCP connection to a game server.
+//
+// Design note. Every socket operation runs on the session's strand of the
+// socket threads, so no caller ever waits on the socket: Connect, Send and
+// Close only hand work to the strand and return. One receive is outstanding
+// from connection to close. At most one socket send is in flight, marked by
+// sendBuffer's Pos; frames queued meanwhile are appended behind it and leave
+// together when it completes. The in-flight send holds a share of
+// sendBuffer's storage, so an append that grows the buffer cannot pull the
+// bytes from under the socket. Handlers capture shared_from_this(): a session
+// lives while an operation of it is pending, so make sessions with Create.
+//
+// Reports. Every report (connected, record, error, close) is made on a socket
+// thread under the report lock and only while the owner has not closed the
+// session; ColosedByClient(true) takes the same lock, so once it returns no
+// report is running and none will follow. The first failure of a connection
+// closes it and reports; later failures of the same connection (the aborted
+// send behind a failed receive, say) stay silent, so the owner hears of the
+// end of a connection exactly once.
+#include <asio/io_context.hpp>
+#include <asio/ip/address.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+#include <asio/strand.hpp>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "net/EErrors.h"
+#include "net/Octets.h"
+#include "net/Protocol.h"
+#include "net/Security.h"
+
+namespace Authc {
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    using Ptr = std::shared_ptr<Session>;
+    using ConnectedHandler = std::function<void(const Ptr&)>;
+    using ReceiveHandler = std::function<void(const Ptr&, Protocol)>;
+    using ExceptionHandler = std::function<void(const Ptr&, EErrors, int32_t, const std::string&)>;
+    using CloseHandler = std::function<void(const Ptr&)>;
+    // Diagnostics: called on the strand with the byte count of each socket
+    // send as it is started.
+    using SendObserver = std::function<void(int32_t requested)>;
+
+    static constexpr int32_t BufferSize = 1024;
+    // Code of the error reported for a record stream that can never be cut
+    // (negative counts, a frame above the largest accepted size, a transform
+    // that failed); the socket layer's own codes are all positive.
+    static constexpr int32_t ProtocolErrorCode = -2;
+
+    // A session to ip:port on io's socket threads, not connected yet. Frames
+    // from the server above maxFrame bytes are a protocol error.
+    static Ptr Create(asio::io_context& io, const asio::ip::address& ip, int32_t port,
+                      int32_t maxFrame = Protocol::DefaultMaxFrame);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Keep-alive with the record protocol every escape milliseconds. Takes
+    // effect only when called before the connection is established.
+    void SetupKeepAlive(Protocol protocol, int32_t escape);
+    // Starts connecting and returns at once; a second call does nothing.
+    void Connect();
+    // Queues one frame (transformed by OutSecurity in the order callers took
+    // the send lock) and makes sure a send is running. Any thread.
+    void Send(const Octets& frame);
+    // Restarts the sending of what is queued, if no send is running.
+    void Send();
+    // Starts one receive; the session does this itself after connecting and
+    // after each receive.
+    void Receive();
+    // Shuts the socket down and closes it (on the strand, soon after the call).
+    // Sets no flag: an owner sets ColosedByClient first.
+    void Close();
+    // Blocks the calling thread for milliseconds on a monotonic clock.
+    static void Sleep(int32_t milliseconds);
+
+    const asio::ip::address& Ip() const { return ip; }
+    int32_t Port() const { return port; }
+
+    bool ColosedByClient() const { return _closedByClient.load(); }
+    // Once this returns with true, the session reports nothing any more.
+    void ColosedByClient(bool value);
+    bool Connected() const { return _connected.load(); }
+    void Connected(bool value) { _connected.store(value); }
+
+    int32_t keepAliveTime() const { return _keepAliveTime.load(); }
+    void keepAliveTime(int32_t ms) { _keepAliveTime.store(ms); }
+
+    // The transforms; replacing one is a single swap, and the next block
+    // through that direction uses the new transform. A null one means identity.
+    std::shared_ptr<Security> InSecurity() const;
+    void InSecurity(std::shared_ptr<Security> security);
+    std::shared_ptr<Security> OutSecurity() const;
+    void OutSecurity(std::shared_ptr<Security> security);
+
+    ConnectedHandler ConnectedDelegate() const;
+    void ConnectedDelegate(ConnectedHandler h);
+    ReceiveHandler ReceiveDelegate() const;
+    void ReceiveDelegate(ReceiveHandler h);
+    ExceptionHandler ExpectionDelegate() const;
+    void ExpectionDelegate(ExceptionHandler h);
+    CloseHandler OnCloseDelegate() const;
+    void OnCloseDelegate(CloseHandler h);
+
+    void SetSendObserver(SendObserver observer);
+    // Socket sends started, and completed sends that took fewer bytes than asked.
+    uint64_t SocketSends() const { return socketSends.load(); }
+    uint64_t PartialSends() const { return partialSends.load(); }
+
+private:
+    // Where a failure happened; each has its own report order.
+    enum class Failure {
+        ConnectStart, ConnectCompletion, ReceiveStartDisposed, ReceiveCompletion,
+        ReceiveCompletionDisposed, ServerClosed, SendStartDisposed, SendCompletion, Protocol
+    };
+    enum class State : uint8_t { Created, Connecting, Connected, Closed };
+
+    Session(asio::io_context& io, const asio::ip::address& ip, int32_t port, int32_t maxFrame);
+
+    void StartConnect();
+    void OnConnect(const std::error_code& ec);
+    void StartReceive();
+    void OnReceive(const std::error_code& ec, size_t n);
+    void Deliver(Protocol record);
+    void SendLocked();
+    void StartSocketSend(const Octets& view);
+    void OnSend(const std::error_code& ec, size_t taken, int32_t requested);
+    void KeepAliveTask();
+    void CloseSocket();
+    void Fail(Failure where, int32_t code, const std::string& message);
+
+    asio::strand<asio::io_context::executor_type> strand;
+    const asio::ip::address ip;
+    const int32_t port;
+    const int32_t maxFrame;
+
+    // Strand only.
+    std::optional<asio::ip::tcp::socket> client;
+    asio::steady_timer keepAliveTimer;
+    Octets inBuffer{BufferSize};
+    Octets receiveBuffer;
+
+    // The send lock guards outBuffer, the outgoing transform, sendBuffer and
+    // its in-flight mark. Re-entrant: a send completion runs Send under it.
+    mutable std::recursive_mutex sendLock;
+    Octets outBuffer{BufferSize};
+    Octets sendBuffer;
+    std::shared_ptr<Security> _outSecurity;
+
+    mutable std::mutex inSecurityLock;
+    std::shared_ptr<Security> _inSecurity;
+
+    // Guards the handler slots and every report.
+    mutable std::recursive_mutex reportLock;
+    ConnectedHandler _connectedDelegate;
+    ReceiveHandler _receiveDelegate;
+    ExceptionHandler _expectionDelegate;
+    CloseHandler _oncloseDelegate;
+    SendObserver sendObserver;
+
+    mutable std::mutex keepAliveLock;
+    std::shared_ptr<const Protocol> keepAlivePack;
+
+    std::atomic<bool> _closedByClient{false};
+    std::atomic<bool> _connected{false};
+    std::atomic<bool> keepAliveRecived{true};
+    std::atomic<bool> keepAliveActive{false};
+    std::atomic<int32_t> _keepAliveTime{3000};
+    std::atomic<State> state{State::Created};
+    std::atomic<bool> failed{false};
+    std::atomic<uint64_t> socketSends{0};
+    std::atomic<uint64_t> partialSends{0};
+};
+
+}  // namespace Authc
