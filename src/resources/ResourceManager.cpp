@@ -1,0 +1,269 @@
+#include "resources/ResourceManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/Prefab.h"
+#include "engine/SceneDocument.h"
+#include "engine/TextAsset.h"
+#include "engine/World.h"
+#include "shell/Common.h"
+#include "shell/LogManager.h"
+#include "shell/PlatformProfile.h"
+#include "shell/ScriptCipher.h"
+
+namespace gs {
+
+namespace {
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string LastComponent(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
+    if (assetName) {
+        LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + ", asset_name : " + *assetName + "}");
+    } else {
+        LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + "}");
+    }
+}
+}  // namespace
+
+ResourceManager::ResourceManager() { LoadManifest(); }
+
+std::string ResourceManager::PackFilePath(const std::string& assetPath) {
+    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, false), assetPath);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(outer, ec)) return outer;
+    return Common::PathCombine(Common::GetAssetsInnerPath(true, false), assetPath);
+}
+
+std::shared_ptr<AssetBundle> ResourceManager::OpenPack(const std::string& assetPath) {
+    return AssetBundle::LoadFromFile(PackFilePath(assetPath));
+}
+
+void ResourceManager::LoadManifest() {
+    static bool saidMissing = false;
+    auto pack = OpenPack("resources");
+    if (pack) {
+        mManifest = std::dynamic_pointer_cast<AssetBundleManifest>(pack->LoadAsset("AssetBundleManifest"));
+        pack->Unload(false);  // the manifest object stays in memory
+    }
+    if (!mManifest && !saidMissing) {
+        saidMissing = true;
+        LogManager::GetInstance().LogDebug("no pack manifest found: packs load without dependencies");
+    }
+}
+
+std::optional<std::vector<std::string>> ResourceManager::DependenciesOf(const std::string& assetPath) const {
+    if (!mManifest) return std::nullopt;
+    return mManifest->GetAllDependencies(assetPath);
+}
+
+std::shared_ptr<GameAsset> ResourceManager::GetGameAsset(const std::string& assetPath) const {
+    for (const auto& a : mGameAssetList)
+        if (a->mAssetPath == assetPath) return a;
+    return nullptr;
+}
+
+void ResourceManager::AddGameAsset(std::shared_ptr<GameAsset> asset) {
+    if (asset) mGameAssetList.push_back(std::move(asset));
+}
+
+void ResourceManager::RemoveGameAsset(const std::shared_ptr<GameAsset>& asset) {
+    if (!asset) return;
+    asset->mStatus = GameAssetStatus::Decrept;
+    auto it = std::find(mGameAssetList.begin(), mGameAssetList.end(), asset);
+    if (it != mGameAssetList.end()) mGameAssetList.erase(it);
+}
+
+std::shared_ptr<GameAsset> ResourceManager::PrepareGameAsset(const std::string& assetPath,
+                                                             const std::optional<std::vector<std::string>>& depends) {
+    auto record = GetGameAsset(assetPath);
+    if (!record) {
+        record = std::make_shared<GameAsset>(assetPath);
+        AddGameAsset(record);
+    }
+    if (depends && !record->mDepends) record->mDepends = depends;
+    ++record->mRefUseCnt;
+    return record;
+}
+
+std::shared_ptr<Object> ResourceManager::LoadAssetSyncAtPath(const std::string& path,
+                                                             const std::optional<std::string>& assetName) {
+    std::string assetPath = Lower(path);
+    auto depends = DependenciesOf(assetPath);
+    auto record = PrepareGameAsset(assetPath, depends);
+    if (record->mStatus == GameAssetStatus::Init) {
+        record->mStatus = GameAssetStatus::Load;
+        if (depends) {
+            for (const auto& d : *depends) {
+                auto dep = PrepareGameAsset(d, std::nullopt);
+                if (dep->mStatus == GameAssetStatus::Init) {
+                    dep->mStatus = GameAssetStatus::Load;
+                    LoadAssetSyncInBundle(d, std::nullopt);
+                }
+            }
+        }
+    } else if (record->mStatus == GameAssetStatus::Decrept) {
+        return nullptr;
+    }
+    return LoadAssetSyncInBundle(assetPath, assetName);
+}
+
+std::shared_ptr<Object> ResourceManager::LoadAssetSyncInBundle(const std::string& assetPath,
+                                                               const std::optional<std::string>& assetName,
+                                                               const std::optional<std::vector<std::string>>&) {
+    auto record = GetGameAsset(assetPath);
+    if (!record) return nullptr;
+    if (!record->mAssetBundle) {
+        auto bundle = OpenPack(assetPath);
+        if (!bundle) {
+            RemoveGameAsset(record);
+            LogMissing(assetPath, assetName);
+            return nullptr;
+        }
+        record->mAssetBundle = std::move(bundle);
+        record->mStatus = GameAssetStatus::Ready;
+    }
+    if (!assetName) return nullptr;
+    std::shared_ptr<Object> object;
+    if (EndsWith(assetPath, ".png")) {
+        for (auto& candidate : record->mAssetBundle->LoadAllAssets()) {
+            if (candidate->GetName() == *assetName) {
+                object = std::move(candidate);
+                break;
+            }
+        }
+        if (!object) return nullptr;
+    } else {
+        object = record->mAssetBundle->LoadAsset(*assetName);
+    }
+    record->AddAsset(*assetName, object);
+    return object;
+}
+
+void ResourceManager::UnloadAsset(const Object* object) {
+    if (!object) return;
+    std::shared_ptr<GameAsset> holder;
+    for (const auto& a : mGameAssetList) {
+        if (a->ContainsAsset(object)) {
+            holder = a;
+            break;
+        }
+    }
+    if (!holder) return;
+    if (holder->mRefUseCnt > 1) {
+        --holder->mRefUseCnt;
+        return;
+    }
+    holder->RemoveAsset(object);
+    std::vector<GameAsset*> marked{holder.get()};
+    if (holder->mDepends) {
+        for (const auto& d : *holder->mDepends) {
+            for (const auto& a : mGameAssetList) {
+                if (a->mAssetPath != d) continue;
+                if (a->mRefUseCnt > 1) {
+                    --a->mRefUseCnt;
+                } else {
+                    marked.push_back(a.get());
+                }
+            }
+        }
+    }
+    for (std::size_t i = mGameAssetList.size(); i-- > 0;) {
+        GameAsset* a = mGameAssetList[i].get();
+        if (std::find(marked.begin(), marked.end(), a) == marked.end()) continue;
+        if (a->mAssetBundle) {
+            a->mStatus = GameAssetStatus::Decrept;
+            a->mAssetBundle->Unload(true);
+            a->mAssetBundle.reset();
+        }
+        mGameAssetList.erase(mGameAssetList.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+GameObject* ResourceManager::CreateGameObject(const std::shared_ptr<Object>& object) {
+    if (!object || object->IsDestroyed()) return nullptr;
+    auto prefab = std::dynamic_pointer_cast<Prefab>(object);
+    if (!prefab) return nullptr;  // only templates can be cloned into the scene
+    GameObject* instance = nullptr;
+    try {
+        instance = SceneDocument::InstantiateTemplate(prefab->document(), nullptr, prefab->GetName() + "(Clone)");
+    } catch (const SceneDocumentError& e) {
+        LogManager::GetInstance().LogError("cannot instantiate template " + prefab->GetName() + ": " + e.what());
+        return nullptr;
+    }
+    for (const auto& a : mGameAssetList) {
+        if (a->ContainsAsset(object.get())) {
+            ++a->mRefUseCnt;
+            break;
+        }
+    }
+    mGameObjectMap[instance->GetInstanceID()] = {instance->weak_from_this(), object};
+    return instance;
+}
+
+void ResourceManager::DestroyGameObject(GameObject* instance) {
+    if (!instance) return;
+    auto it = mGameObjectMap.find(instance->GetInstanceID());
+    if (it == mGameObjectMap.end()) return;
+    auto source = std::move(it->second.source);
+    mGameObjectMap.erase(it);
+    World::Main().Destroy(instance);
+    UnloadAsset(source.get());
+}
+
+void ResourceManager::CleanAllForGc() {
+    for (const auto& a : mGameAssetList) {
+        if (a->mAssetBundle) {
+            a->mAssetBundle->Unload(true);
+            a->mAssetBundle.reset();
+        }
+    }
+    mGameAssetList.clear();
+    mGameObjectMap.clear();
+}
+
+bool ResourceManager::ReadsPlainScripts() {
+    std::error_code ec;
+    return Profile::IsEditor() && !std::filesystem::exists(Common::GetAssetsOutterPath(false, false), ec);
+}
+
+std::optional<std::string> ResourceManager::LuaAssetCustomLoader(const std::string& filePath) {
+    std::string rel = filePath;
+    std::replace(rel.begin(), rel.end(), '.', '/');
+    rel += ".txt";
+    std::string assetPath = Common::PathCombine(ReadsPlainScripts() ? "Scripts" : "Encrypts", rel);
+    auto object = LoadAssetSyncAtPath(assetPath, LastComponent(assetPath));
+    auto text = std::dynamic_pointer_cast<TextAsset>(object);
+    if (!text) return std::nullopt;
+    std::string bytes = text->bytes();
+    UnloadAsset(object.get());
+    if (ReadsPlainScripts()) return bytes;
+    return ScriptCipher::Decrypt(bytes);
+}
+
+std::string ResourceManager::LoadLuaScript(const std::string& filePath, std::string& name) {
+    name.clear();
+    std::string assetPath = Common::PathCombine(ReadsPlainScripts() ? "Scripts" : "Encrypts", filePath);
+    auto object = LoadAssetSyncAtPath(assetPath, LastComponent(assetPath));
+    auto text = std::dynamic_pointer_cast<TextAsset>(object);
+    if (!text) return "";
+    name = text->GetName();
+    std::string content = text->text();
+    UnloadAsset(object.get());
+    if (ReadsPlainScripts()) return content;
+    return ScriptCipher::Decrypt(content);
+}
+
+}  // namespace gs

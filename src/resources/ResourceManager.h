@@ -1,0 +1,90 @@
+#pragma once
+// The registry of open packs, with their dependency manifest and use counts;
+// synchronous loads, release by use count, instances made from loaded
+// templates, the full clean-up, and the loading of enciphered scripts. Main
+// thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AssetBundleManifest.h"
+#include "engine/GameObject.h"
+#include "resources/GameAsset.h"
+#include "shell/Singleton.h"
+
+namespace gs {
+
+class ResourceManager : public Singleton<ResourceManager> {
+public:
+    // Loads the manifest; empty registry and instance map.
+    ResourceManager();
+
+    // Opens the pack "resources" (writable copy first) and keeps its object
+    // "AssetBundleManifest"; the pack itself is closed at once.
+    void LoadManifest();
+    const std::shared_ptr<AssetBundleManifest>& GetManifest() const { return mManifest; }
+
+    // The first record with exactly this path, or nullptr.
+    std::shared_ptr<GameAsset> GetGameAsset(const std::string& assetPath) const;
+    void AddGameAsset(std::shared_ptr<GameAsset> asset);
+    // Status Decrept, then out of the registry.
+    void RemoveGameAsset(const std::shared_ptr<GameAsset>& asset);
+    // Finds or makes the record, stores `depends` if it has none yet, and
+    // counts one more use.
+    std::shared_ptr<GameAsset> PrepareGameAsset(const std::string& assetPath,
+                                                const std::optional<std::vector<std::string>>& depends);
+
+    // Loads an object (one more use of its pack; its dependencies gain a use
+    // only when the pack is new). Nothing when the pack or object is missing.
+    std::shared_ptr<Object> LoadAssetSyncAtPath(const std::string& assetPath, const std::optional<std::string>& assetName);
+    // Opens the record's pack if needed and takes the object from it.
+    std::shared_ptr<Object> LoadAssetSyncInBundle(const std::string& assetPath,
+                                                  const std::optional<std::string>& assetName,
+                                                  const std::optional<std::vector<std::string>>& depends = std::nullopt);
+    // Gives back one use of the pack holding `object`; the last use closes it
+    // and releases its dependencies.
+    void UnloadAsset(const Object* object);
+
+    // Clones a loaded template into the scene; the pack gains a use.
+    GameObject* CreateGameObject(const std::shared_ptr<Object>& object);
+    // Destroys an instance made by CreateGameObject and gives its use back;
+    // anything else is left alone.
+    void DestroyGameObject(GameObject* instance);
+    // Closes every pack with its objects and forgets all records and instances.
+    void CleanAllForGc();
+
+    // The custom loader of the Lua environment: module name to script bytes,
+    // or nothing when no pack holds it. Throws CipherError for a script that
+    // does not decipher.
+    std::optional<std::string> LuaAssetCustomLoader(const std::string& filePath);
+    // Script path (with extension) to its source; `name` receives the text
+    // object's name. "" when missing.
+    std::string LoadLuaScript(const std::string& filePath, std::string& name);
+
+    // The full dependency list of a pack, or nothing without a manifest.
+    std::optional<std::vector<std::string>> DependenciesOf(const std::string& assetPath) const;
+    // Opens a pack by relative path: the writable copy if it exists, else the
+    // package's.
+    static std::shared_ptr<AssetBundle> OpenPack(const std::string& assetPath);
+    static std::string PackFilePath(const std::string& assetPath);
+    // Plain scripts are read in the editor before the first hot update.
+    static bool ReadsPlainScripts();
+
+    const std::vector<std::shared_ptr<GameAsset>>& GameAssets() const { return mGameAssetList; }
+    std::size_t InstanceCount() const { return mGameObjectMap.size(); }
+
+private:
+    struct Instance {
+        std::weak_ptr<Object> instance;
+        std::shared_ptr<Object> source;
+    };
+
+    std::shared_ptr<AssetBundleManifest> mManifest;
+    std::vector<std::shared_ptr<GameAsset>> mGameAssetList;
+    std::unordered_map<std::int64_t, Instance> mGameObjectMap;  // by instance id
+};
+
+}  // namespace gs
