@@ -13,7 +13,9 @@ SocketThreads::SocketThreads(int32_t count) : work(asio::make_work_guard(io)) {
     for (int32_t i = 0; i < count; ++i) threads.emplace_back([this] { RunLoop(); });
 }
 
-SocketThreads::~SocketThreads() {
+SocketThreads::~SocketThreads() { Stop(); }
+
+void SocketThreads::Stop() {
     work.reset();
     io.stop();
     for (auto& t : threads)

@@ -16,9 +16,13 @@ public:
 
     // Starts count threads (at least one) on a new event loop.
     explicit SocketThreads(int32_t count = DefaultCount);
-    // Stops the loop and joins the threads; pending operations are dropped.
-    // Must not run on one of the pool's own threads.
+    // Stop(); pending operations are dropped with the loop.
     ~SocketThreads();
+
+    // Stops the loop and joins the threads: once it returns no handler runs
+    // any more, while sockets made on the loop may still be destroyed.
+    // Idempotent. Must not run on one of the pool's own threads.
+    void Stop();
     SocketThreads(const SocketThreads&) = delete;
     SocketThreads& operator=(const SocketThreads&) = delete;
 

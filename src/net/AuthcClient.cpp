@@ -1,0 +1,151 @@
+#include "net/AuthcClient.h"
+
+#include <algorithm>
+#include <asio/ip/address.hpp>
+#include <asio/ip/tcp.hpp>
+#include <utility>
+
+namespace Authc {
+
+namespace {
+
+// Why a host text cannot be a name, or empty when it can.
+std::string HostTextProblem(const std::string& host) {
+    if (host.empty()) return "host name is empty";
+    if (host.size() > AuthcClient::MaxHostLength)
+        return "host name is longer than " + std::to_string(AuthcClient::MaxHostLength) + " characters";
+    size_t label = 0;
+    for (size_t i = 0; i < host.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(host[i]);
+        if (c == '.') {
+            if (label == 0 && i + 1 < host.size()) return "host name has an empty label: " + host;
+            label = 0;
+            continue;
+        }
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '_';
+        if (!ok) return "host name has an invalid character at " + std::to_string(i) + ": " + host;
+        if (++label > 63) return "host name has a label longer than 63 characters: " + host;
+    }
+    return {};
+}
+
+template <class H>
+H Get(std::mutex& m, const H& h) {
+    std::lock_guard lock(m);
+    return h;
+}
+
+}  // namespace
+
+AuthcClient::AuthcClient(asio::io_context& context, int32_t max)
+    : io(context), maxFrame(max), shared(std::make_shared<Shared>()) {}
+
+AuthcClient::~AuthcClient() { CloseAll(); }
+
+Session::Ptr AuthcClient::CreateSession(const std::string& hostIp, int32_t hostPort) {
+    std::error_code ec;
+    asio::ip::address address = asio::ip::make_address(hostIp, ec);
+    if (ec) {
+        if (auto problem = HostTextProblem(hostIp); !problem.empty()) {
+            Report(nullptr, EErrors::DNS, ArgumentErrorCode, problem);
+            return nullptr;
+        }
+        asio::ip::tcp::resolver resolver(io);
+        auto results = resolver.resolve(hostIp, "", ec);
+        if (ec) {
+            Report(nullptr, EErrors::DNS, ec.value(), ec.message());
+            return nullptr;
+        }
+        if (results.empty()) return nullptr;
+        address = results.begin()->endpoint().address();
+    }
+
+    auto session = Session::Create(io, address, hostPort, maxFrame);
+    // The forwarders hold the shared part weakly: a session that outlives its
+    // client reports to nobody.
+    std::weak_ptr<Shared> weak = shared;
+    session->ConnectedDelegate([weak](const Session::Ptr& s) {
+        if (auto sh = weak.lock())
+            if (auto h = Get(sh->lock, sh->connected)) h(s);
+    });
+    session->ReceiveDelegate([weak](const Session::Ptr& s, Protocol record) {
+        if (auto sh = weak.lock())
+            if (auto h = Get(sh->lock, sh->receive)) h(s, std::move(record));
+    });
+    session->ExpectionDelegate([weak](const Session::Ptr& s, EErrors kind, int32_t code, const std::string& message) {
+        if (auto sh = weak.lock())
+            if (auto h = Get(sh->lock, sh->exception)) h(s, kind, code, message);
+    });
+    session->OnCloseDelegate([weak](const Session::Ptr& s) {
+        auto sh = weak.lock();
+        if (!sh) return;
+        if (auto h = Get(sh->lock, sh->close)) h(s);
+        std::lock_guard lock(sh->lock);
+        std::erase(sh->sessions, s);
+    });
+    {
+        std::lock_guard lock(shared->lock);
+        shared->sessions.push_back(session);
+    }
+    return session;
+}
+
+void AuthcClient::Close(const Session::Ptr& session) {
+    if (!session) return;
+    {
+        std::lock_guard lock(shared->lock);
+        std::erase(shared->sessions, session);
+    }
+    session->ColosedByClient(true);
+    session->Close();
+}
+
+void AuthcClient::CloseAll() {
+    std::vector<Session::Ptr> all;
+    {
+        std::lock_guard lock(shared->lock);
+        all.swap(shared->sessions);
+    }
+    for (auto& s : all) {
+        s->ColosedByClient(true);
+        s->Close();
+    }
+}
+
+void AuthcClient::Send(const Session::Ptr& session, const Protocol& record) {
+    if (!session || !session->Connected()) return;
+    session->Send(record.Encode());
+}
+
+std::vector<Session::Ptr> AuthcClient::Sessions() const {
+    std::lock_guard lock(shared->lock);
+    return shared->sessions;
+}
+
+void AuthcClient::Report(const Session::Ptr& session, EErrors kind, int32_t code, const std::string& message) {
+    if (auto h = ExceptionDelegate()) h(session, kind, code, message);
+}
+
+AuthcClient::ConnectedHandler AuthcClient::OnConnectedDelegate() const { return Get(shared->lock, shared->connected); }
+void AuthcClient::OnConnectedDelegate(ConnectedHandler h) {
+    std::lock_guard lock(shared->lock);
+    shared->connected = std::move(h);
+}
+AuthcClient::ReceiveHandler AuthcClient::ReceiveDelegate() const { return Get(shared->lock, shared->receive); }
+void AuthcClient::ReceiveDelegate(ReceiveHandler h) {
+    std::lock_guard lock(shared->lock);
+    shared->receive = std::move(h);
+}
+AuthcClient::ExceptionHandler AuthcClient::ExceptionDelegate() const { return Get(shared->lock, shared->exception); }
+void AuthcClient::ExceptionDelegate(ExceptionHandler h) {
+    std::lock_guard lock(shared->lock);
+    shared->exception = std::move(h);
+}
+AuthcClient::CloseHandler AuthcClient::OnCloseDelegate() const { return Get(shared->lock, shared->close); }
+void AuthcClient::OnCloseDelegate(CloseHandler h) {
+    std::lock_guard lock(shared->lock);
+    shared->close = std::move(h);
+}
+
+}  // namespace Authc

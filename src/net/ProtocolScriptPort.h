@@ -1,0 +1,30 @@
+#pragma once
+// ProtocolScriptPort: where the network manager delivers what the sessions
+// reported, on the main thread. The shell fulfils it with the script table
+// "LuaProtocolManager"; tests fulfil it with a recorder.
+#include <string>
+
+#include "net/AuthcException.h"
+#include "net/AuthcSessionType.h"
+#include "net/Protocol.h"
+
+namespace Authc {
+
+class ProtocolScriptPort {
+public:
+    ProtocolScriptPort() = default;
+    ProtocolScriptPort(const ProtocolScriptPort&) = delete;
+    ProtocolScriptPort& operator=(const ProtocolScriptPort&) = delete;
+    virtual ~ProtocolScriptPort() = default;
+
+    // The session of kind ast has connected.
+    virtual void OnConnected(AuthcSessionType ast) = 0;
+    // A session has gone; failType names the reason for the player.
+    virtual void OnDisconnet(const std::string& failType) = 0;
+    // One record received.
+    virtual void DispatchProtocol(const Protocol& pro) = 0;
+    // One error reported.
+    virtual void ExceptionProcess(const AuthcException& e) = 0;
+};
+
+}  // namespace Authc

@@ -1,0 +1,364 @@
+#include "net/Session.h"
+
+#include <asio/bind_executor.hpp>
+#include <asio/error.hpp>
+#include <asio/post.hpp>
+#include <chrono>
+#include <exception>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "net/NullSecurity.h"
+
+namespace Authc {
+
+namespace {
+
+// Continue with the object the transform returned, which is o itself for
+// every transform we have; one that refills another object is copied back.
+void Transform(Security& security, Octets& o) {
+    Octets& r = security.Update(o);
+    if (&r != &o) o = r;
+}
+
+}  // namespace
+
+Session::Ptr Session::Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, int32_t maxFrame) {
+    return Ptr(new Session(io, ip, port, maxFrame));
+}
+
+Session::Session(asio::io_context& io, const asio::ip::address& address, int32_t p, int32_t max)
+    : strand(asio::make_strand(io)),
+      ip(address),
+      port(p),
+      maxFrame(max),
+      keepAliveTimer(strand),
+      _outSecurity(std::make_shared<NullSecurity>()),
+      _inSecurity(std::make_shared<NullSecurity>()) {}
+
+Session::~Session() = default;
+
+void Session::SetupKeepAlive(Protocol protocol, int32_t escape) {
+    {
+        std::lock_guard lock(keepAliveLock);
+        keepAlivePack = std::make_shared<const Protocol>(std::move(protocol));
+    }
+    keepAliveRecived.store(true);
+    keepAliveActive.store(true);
+    _keepAliveTime.store(escape);
+}
+
+void Session::Connect() {
+    State expected = State::Created;
+    if (!state.compare_exchange_strong(expected, State::Connecting)) return;
+    asio::post(strand, [self = shared_from_this()] { self->StartConnect(); });
+}
+
+void Session::StartConnect() {
+    if (port < 0 || port > 65535) {
+        const std::error_code ec = asio::error::invalid_argument;
+        Fail(Failure::ConnectStart, ec.value(), ec.message() + ": port " + std::to_string(port));
+        return;
+    }
+    const asio::ip::tcp::endpoint endpoint(ip, static_cast<uint16_t>(port));
+    client.emplace(strand);
+    std::error_code ec;
+    client->open(endpoint.protocol(), ec);
+    if (ec) {
+        Fail(Failure::ConnectStart, ec.value(), ec.message());
+        return;
+    }
+    // A receive time-out would only matter to blocking receives; ours are
+    // asynchronous, and a silent server is caught by the keep-alive instead.
+    client->async_connect(endpoint, asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e) {
+                              self->OnConnect(e);
+                          }));
+}
+
+void Session::OnConnect(const std::error_code& ec) {
+    if (ec) {
+        Fail(Failure::ConnectCompletion, ec.value(), ec.message());
+        return;
+    }
+    _connected.store(true);
+    state.store(State::Connected);
+    {
+        std::lock_guard lock(reportLock);
+        if (!_closedByClient.load() && _connectedDelegate) _connectedDelegate(shared_from_this());
+    }
+    StartReceive();
+    // The keep-alive starts with the connection, so a server that never says
+    // anything is found out after one interval too.
+    KeepAliveTask();
+}
+
+void Session::Receive() {
+    asio::post(strand, [self = shared_from_this()] { self->StartReceive(); });
+}
+
+void Session::StartReceive() {
+    if (!client || !client->is_open()) {
+        Fail(Failure::ReceiveStartDisposed, 0, "receive: socket already closed");
+        return;
+    }
+    client->async_read_some(asio::buffer(inBuffer.Buffer(), static_cast<size_t>(inBuffer.Capacity())),
+                            asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec,
+                                                                                  size_t n) { self->OnReceive(ec, n); }));
+}
+
+void Session::OnReceive(const std::error_code& ec, size_t n) {
+    if (ec == asio::error::eof || (!ec && n == 0)) {
+        Fail(Failure::ServerClosed, 0, "socket closed by server");
+        return;
+    }
+    if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) {
+        Fail(Failure::ReceiveCompletionDisposed, 0, "receive: socket already closed");
+        return;
+    }
+    if (ec) {
+        Fail(Failure::ReceiveCompletion, ec.value(), ec.message());
+        return;
+    }
+
+    std::vector<Protocol> records;
+    std::optional<std::string> bad;
+    try {
+        inBuffer.Length(static_cast<int32_t>(n));
+        Transform(*InSecurity(), inBuffer);
+        receiveBuffer.Insert(inBuffer.Buffer(), inBuffer.Length());
+        inBuffer.Length(0);
+        bad = Protocol::Cut(receiveBuffer, records, maxFrame);
+    } catch (const std::exception& e) {
+        bad = std::string("incoming transform failed: ") + e.what();
+    }
+    for (auto& record : records) Deliver(std::move(record));
+    if (bad) {
+        Fail(Failure::Protocol, ProtocolErrorCode, "protocol error: " + *bad);
+        return;
+    }
+    StartReceive();
+}
+
+void Session::Deliver(Protocol record) {
+    if (keepAliveActive.load()) {
+        std::shared_ptr<const Protocol> pack;
+        {
+            std::lock_guard lock(keepAliveLock);
+            pack = keepAlivePack;
+        }
+        if (pack && record.Type() == pack->Type()) {
+            keepAliveRecived.store(true);
+            return;
+        }
+    }
+    std::lock_guard lock(reportLock);
+    if (!_closedByClient.load() && _receiveDelegate) _receiveDelegate(shared_from_this(), std::move(record));
+}
+
+void Session::Send(const Octets& frame) {
+    std::lock_guard lock(sendLock);
+    outBuffer.Insert(frame.Buffer(), frame.Length());
+    Transform(*_outSecurity, outBuffer);
+    sendBuffer.Insert(outBuffer.Buffer(), outBuffer.Length());
+    outBuffer.Length(0);
+    SendLocked();
+}
+
+void Session::Send() {
+    std::lock_guard lock(sendLock);
+    SendLocked();
+}
+
+void Session::SendLocked() {
+    if (sendBuffer.Pos() != 0 || sendBuffer.Length() == 0) return;
+    sendBuffer.Pos(sendBuffer.Length());
+    asio::post(strand, [self = shared_from_this(), view = Octets::Share(sendBuffer)] { self->StartSocketSend(view); });
+}
+
+void Session::StartSocketSend(const Octets& view) {
+    if (!client || !client->is_open()) {
+        Fail(Failure::SendStartDisposed, 0, "send: socket already closed");
+        return;
+    }
+    const int32_t requested = view.Length();
+    socketSends.fetch_add(1);
+    {
+        std::lock_guard lock(reportLock);
+        if (sendObserver) sendObserver(requested);
+    }
+    // The lambda keeps the share of the storage alive until the socket is done with it.
+    client->async_write_some(asio::buffer(view.Buffer(), static_cast<size_t>(requested)),
+                             asio::bind_executor(strand, [self = shared_from_this(), view, requested](
+                                                             const std::error_code& ec, size_t taken) {
+                                 self->OnSend(ec, taken, requested);
+                             }));
+}
+
+void Session::OnSend(const std::error_code& ec, size_t taken, int32_t requested) {
+    if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) {
+        // Closed under the send; the outstanding receive reports the close.
+        return;
+    }
+    if (ec) {
+        Fail(Failure::SendCompletion, ec.value(), ec.message());
+        return;
+    }
+    const auto s = static_cast<int32_t>(taken);
+    if (s < requested) partialSends.fetch_add(1);
+    std::lock_guard lock(sendLock);
+    sendBuffer.Pos(0);
+    if (s != sendBuffer.Length()) {
+        sendBuffer.Erase(0, s);
+        SendLocked();
+    } else {
+        sendBuffer.Clear();
+    }
+}
+
+void Session::KeepAliveTask() {
+    if (!keepAliveActive.load() || !_connected.load()) return;
+    std::shared_ptr<const Protocol> pack;
+    {
+        std::lock_guard lock(keepAliveLock);
+        pack = keepAlivePack;
+    }
+    if (!pack) return;
+    if (!keepAliveRecived.load()) {
+        // No reply during the last interval; the outstanding receive ends and
+        // reports the close.
+        Close();
+        return;
+    }
+    keepAliveRecived.store(false);
+    Send(pack->Encode());
+    keepAliveTimer.expires_after(std::chrono::milliseconds(_keepAliveTime.load()));
+    keepAliveTimer.async_wait(asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec) {
+        if (!ec) self->KeepAliveTask();
+    }));
+}
+
+void Session::Close() {
+    asio::post(strand, [self = shared_from_this()] { self->CloseSocket(); });
+}
+
+void Session::CloseSocket() {
+    keepAliveTimer.cancel();
+    if (client && client->is_open()) {
+        std::error_code ignored;
+        client->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        client->close(ignored);
+    }
+}
+
+void Session::Fail(Failure where, int32_t code, const std::string& message) {
+    _connected.store(false);
+    state.store(State::Closed);
+    CloseSocket();
+    if (failed.exchange(true)) return;
+
+    std::lock_guard lock(reportLock);
+    if (_closedByClient.load()) return;
+    const Ptr self = shared_from_this();
+    const auto error = [&](EErrors kind) {
+        if (_expectionDelegate) _expectionDelegate(self, kind, code, message);
+    };
+    const auto close = [&] {
+        if (_oncloseDelegate) _oncloseDelegate(self);
+    };
+    switch (where) {
+    case Failure::ConnectStart:
+    case Failure::ConnectCompletion:
+    case Failure::ReceiveCompletion:
+    case Failure::Protocol:
+        error(EErrors::Socket);
+        close();
+        break;
+    case Failure::ReceiveCompletionDisposed:
+        error(EErrors::SocketData);
+        close();
+        break;
+    case Failure::ReceiveStartDisposed:
+    case Failure::SendStartDisposed:
+        close();
+        error(EErrors::SocketData);
+        break;
+    case Failure::ServerClosed:
+    case Failure::SendCompletion:
+        close();
+        error(EErrors::Socket);
+        break;
+    }
+}
+
+void Session::Sleep(int32_t milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    for (auto now = Clock::now(); now < end; now = Clock::now()) std::this_thread::sleep_for(end - now);
+}
+
+void Session::ColosedByClient(bool value) {
+    std::lock_guard lock(reportLock);
+    _closedByClient.store(value);
+}
+
+std::shared_ptr<Security> Session::InSecurity() const {
+    std::lock_guard lock(inSecurityLock);
+    return _inSecurity;
+}
+
+void Session::InSecurity(std::shared_ptr<Security> security) {
+    if (!security) security = std::make_shared<NullSecurity>();
+    std::lock_guard lock(inSecurityLock);
+    _inSecurity = std::move(security);
+}
+
+std::shared_ptr<Security> Session::OutSecurity() const {
+    std::lock_guard lock(sendLock);
+    return _outSecurity;
+}
+
+void Session::OutSecurity(std::shared_ptr<Security> security) {
+    if (!security) security = std::make_shared<NullSecurity>();
+    std::lock_guard lock(sendLock);
+    _outSecurity = std::move(security);
+}
+
+Session::ConnectedHandler Session::ConnectedDelegate() const {
+    std::lock_guard lock(reportLock);
+    return _connectedDelegate;
+}
+void Session::ConnectedDelegate(ConnectedHandler h) {
+    std::lock_guard lock(reportLock);
+    _connectedDelegate = std::move(h);
+}
+Session::ReceiveHandler Session::ReceiveDelegate() const {
+    std::lock_guard lock(reportLock);
+    return _receiveDelegate;
+}
+void Session::ReceiveDelegate(ReceiveHandler h) {
+    std::lock_guard lock(reportLock);
+    _receiveDelegate = std::move(h);
+}
+Session::ExceptionHandler Session::ExpectionDelegate() const {
+    std::lock_guard lock(reportLock);
+    return _expectionDelegate;
+}
+void Session::ExpectionDelegate(ExceptionHandler h) {
+    std::lock_guard lock(reportLock);
+    _expectionDelegate = std::move(h);
+}
+Session::CloseHandler Session::OnCloseDelegate() const {
+    std::lock_guard lock(reportLock);
+    return _oncloseDelegate;
+}
+void Session::OnCloseDelegate(CloseHandler h) {
+    std::lock_guard lock(reportLock);
+    _oncloseDelegate = std::move(h);
+}
+void Session::SetSendObserver(SendObserver observer) {
+    std::lock_guard lock(reportLock);
+    sendObserver = std::move(observer);
+}
+
+}  // namespace Authc
