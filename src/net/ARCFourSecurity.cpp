@@ -1,5 +1,7 @@
 #include "net/ARCFourSecurity.h"
 
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace Authc {
@@ -27,18 +29,32 @@ Octets& ARCFourSecurity::Update(Octets& data) {
 
 void ARCFourSecurity::Crypt(uint8_t* p, int32_t n) {
     // Indices live in registers as full words; the byte fields are written back
-    // once per call.
+    // once per call. Eight keystream bytes are gathered into one word and XORed
+    // at once: one load and one store per eight bytes instead of eight of each.
     uint8_t* s = perm;
     unsigned i = index1, j = index2;
-    for (int32_t k = 0; k < n; ++k) {
+    const auto step = [&]() -> unsigned {
         i = (i + 1) & 0xFF;
         const unsigned a = s[i];
         j = (j + a) & 0xFF;
         const unsigned b = s[j];
         s[j] = static_cast<uint8_t>(a);
         s[i] = static_cast<uint8_t>(b);
-        p[k] ^= s[(a + b) & 0xFF];
+        return s[(a + b) & 0xFF];
+    };
+    int32_t k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; k + 8 <= n; k += 8) {
+            uint64_t ks = 0;
+#pragma GCC unroll 8
+            for (int b = 0; b < 8; ++b) ks |= uint64_t{step()} << (8 * b);
+            uint64_t v;
+            std::memcpy(&v, p + k, 8);
+            v ^= ks;
+            std::memcpy(p + k, &v, 8);
+        }
     }
+    for (; k < n; ++k) p[k] ^= static_cast<uint8_t>(step());
     index1 = static_cast<uint8_t>(i);
     index2 = static_cast<uint8_t>(j);
 }

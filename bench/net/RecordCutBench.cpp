@@ -1,0 +1,67 @@
+// Cutting 64-byte records out of a receive buffer, against memcpy of the
+// same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "net/Protocol.h"
+
+namespace {
+
+constexpr int kRecords = 1024;
+constexpr int kFrame = 64;
+
+Authc::Octets Stream() {
+    Authc::Octets out;
+    const std::vector<uint8_t> payload(kFrame - 6 - 9, 0x5A);
+    const Authc::Protocol p("Game.Move", Authc::Octets(payload.data(), static_cast<int32_t>(payload.size())));
+    for (int i = 0; i < kRecords; ++i) p.EncodeTo(out);
+    return out;
+}
+
+void BM_CutRecords(benchmark::State& state) {
+    Authc::Octets buffer = Stream();
+    const int32_t length = buffer.Length();
+    std::vector<Authc::Protocol> records;
+    records.reserve(kRecords);
+    for (auto _ : state) {
+        // The buffer holds whole frames only, so Cut moves no bytes and the
+        // storage still holds the stream when the length is put back.
+        buffer.Length(length);
+        records.clear();
+        if (Authc::Protocol::Cut(buffer, records) || records.size() != kRecords) state.SkipWithError("cut failed");
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetBytesProcessed(state.iterations() * kRecords * kFrame);
+}
+BENCHMARK(BM_CutRecords);
+
+void BM_Memcpy(benchmark::State& state) {
+    const Authc::Octets buffer = Stream();
+    std::vector<uint8_t> out(static_cast<size_t>(buffer.Length()));
+    for (auto _ : state) {
+        std::memcpy(out.data(), buffer.Buffer(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kRecords);
+    state.SetBytesProcessed(state.iterations() * kRecords * kFrame);
+}
+BENCHMARK(BM_Memcpy);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gs::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("cut: %.1f M records/s, %.1f MB/s\n", reporter.Items("BM_CutRecords") / 1e6,
+                reporter.Bytes("BM_CutRecords") / 1e6);
+    reporter.PrintRatio("record cut / memcpy (bytes/s, 64-byte records)", reporter.Bytes("BM_CutRecords"),
+                        reporter.Bytes("BM_Memcpy"), 0);
+    benchmark::Shutdown();
+    return 0;
+}
