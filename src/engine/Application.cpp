@@ -12,6 +12,7 @@ struct AppState {
     int connectionLimit = 2;
     bool profiler = false;
     std::atomic<bool> quit{false};
+    std::atomic<int> exitCode{0};
 };
 AppState& State() {
     static AppState s;
@@ -33,8 +34,15 @@ int Application::DefaultConnectionLimit() { return State().connectionLimit; }
 void Application::SetDefaultConnectionLimit(int n) { State().connectionLimit = n; }
 bool Application::ProfilerEnabled() { return State().profiler; }
 void Application::SetProfilerEnabled(bool on) { State().profiler = on; }
-void Application::Quit() { State().quit.store(true); }
+void Application::Quit(int exitCode) {
+    State().exitCode.store(exitCode);
+    State().quit.store(true);
+}
+int Application::ExitCode() { return State().exitCode.load(); }
 bool Application::IsQuitRequested() { return State().quit.load(); }
-void Application::ClearQuitRequest() { State().quit.store(false); }
+void Application::ClearQuitRequest() {
+    State().quit.store(false);
+    State().exitCode.store(0);
+}
 
 }  // namespace gs

@@ -34,8 +34,10 @@ public:
     static bool ProfilerEnabled();
     static void SetProfilerEnabled(bool on);
 
-    // Asks the frame loop to stop after the current frame. Thread-safe.
-    static void Quit();
+    // Asks the frame loop to stop after the current frame, the process then
+    // exiting with `exitCode`. Thread-safe.
+    static void Quit(int exitCode = 0);
+    static int ExitCode();
     static bool IsQuitRequested();
     static void ClearQuitRequest();
 };

@@ -1,0 +1,180 @@
+#include "PackTool.h"
+
+#include <lua.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/AssetPack.h"
+#include "shell/ScriptCipher.h"
+
+namespace fs = std::filesystem;
+
+namespace gs {
+
+namespace {
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw PackError(p.string() + ": cannot read");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Rel(const fs::path& p, const fs::path& base) { return p.lexically_relative(base).generic_string(); }
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Files below dir, sorted by relative path so that output never depends on
+// the directory's listing order.
+std::vector<fs::path> SortedFiles(const fs::path& dir, bool recursive) {
+    std::vector<fs::path> out;
+    if (!fs::is_directory(dir)) return out;
+    if (recursive) {
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file()) out.push_back(e.path());
+    } else {
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+nlohmann::json ParseJson(const fs::path& file) {
+    std::string text = ReadAll(file);
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw PackError(file.string() + ": invalid JSON: " + e.what());
+    }
+}
+
+void CheckLua(const fs::path& file, const std::string& source) {
+    lua_State* L = luaL_newstate();
+    if (!L) throw PackError("out of memory");
+    int rc = luaL_loadbufferx(L, source.data(), source.size(), ("@" + file.string()).c_str(), "t");
+    std::string msg = rc == LUA_OK ? "" : lua_tostring(L, -1);
+    lua_close(L);
+    if (rc != LUA_OK) throw PackError(file.string() + ": " + msg);
+}
+
+void Write(const fs::path& out, const std::string& rel, const std::vector<PackEntry>& entries,
+           PackReport& report) {
+    AssetPack::WriteFile((out / rel).string(), entries);
+    report.packs.push_back(rel);
+}
+}  // namespace
+
+PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
+    fs::path src(srcDir);
+    fs::path out(outDir);
+    if (!fs::is_directory(src)) throw PackError(srcDir + ": not a directory");
+    fs::path res = out / "resources";
+    fs::create_directories(res);
+
+    PackReport report;
+    std::map<std::string, std::vector<std::string>> manifest;
+
+    // Scripts: one pack each under encrypts/, holding one enciphered text.
+    fs::path scripts = src / "scripts";
+    for (const auto& file : SortedFiles(scripts, true)) {
+        std::string rel = Rel(file, scripts);
+        if (!EndsWith(rel, ".lua")) continue;
+        std::string source = ReadAll(file);
+        CheckLua(file, source);
+        std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
+        std::string packPath = Lower("encrypts/" + txt);
+        std::string objectName = fs::path(txt).filename().string();
+        std::string cipher;
+        try {
+            cipher = ScriptCipher::Encrypt(source);
+        } catch (const CipherError& e) {
+            throw PackError(std::string("script cipher: ") + e.what());
+        }
+        Write(res, packPath, {{PackKind::Text, objectName, cipher}}, report);
+        manifest[packPath] = {};
+    }
+
+    // Asset packs: every directory below packs/ that holds a pack.json.
+    fs::path packs = src / "packs";
+    if (fs::is_directory(packs)) {
+        std::vector<fs::path> packDirs;
+        for (const auto& e : fs::recursive_directory_iterator(packs))
+            if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
+        std::sort(packDirs.begin(), packDirs.end());
+        for (const auto& dir : packDirs) {
+            std::string packPath = Lower(Rel(dir, packs));
+            nlohmann::json meta = ParseJson(dir / "pack.json");
+            std::vector<std::string> deps;
+            if (auto d = meta.find("depends"); d != meta.end()) {
+                if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
+                for (const auto& v : *d) {
+                    if (!v.is_string()) throw PackError((dir / "pack.json").string() + ": \"depends\" must hold strings");
+                    deps.push_back(Lower(v.get<std::string>()));
+                }
+            }
+            std::vector<PackEntry> entries;
+            for (const auto& file : SortedFiles(dir, false)) {
+                std::string name = file.filename().string();
+                if (name == "pack.json") continue;
+                if (EndsWith(name, ".template.json")) {
+                    entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
+                } else if (EndsWith(name, ".scene.json")) {
+                    entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
+                } else if (EndsWith(name, ".sprite.json")) {
+                    entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
+                } else if (EndsWith(Lower(name), ".png")) {
+                    entries.push_back({PackKind::Texture, fs::path(name).stem().string(), ReadAll(file)});
+                } else {
+                    entries.push_back({PackKind::Text, name, ReadAll(file)});
+                }
+            }
+            // Textures first, so that a sprite cut from a picture of the same
+            // name comes after it.
+            std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
+                return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
+            });
+            Write(res, packPath, entries, report);
+            manifest[packPath] = deps;
+        }
+    }
+
+    for (const auto& [path, deps] : manifest)
+        for (const auto& d : deps)
+            if (!manifest.count(d)) throw PackError("pack " + path + " depends on unknown pack " + d);
+
+    nlohmann::json m;
+    m["packs"] = nlohmann::json::object();
+    for (const auto& [path, deps] : manifest) m["packs"][path] = deps;
+    AssetPack::WriteFile((res / "resources").string(), {{PackKind::Manifest, "AssetBundleManifest", m.dump()}});
+
+    if (fs::is_regular_file(src / "version.txt")) fs::copy_file(src / "version.txt", res / "version.txt", fs::copy_options::overwrite_existing);
+    if (fs::is_regular_file(src / "first-scene.json")) {
+        ParseJson(src / "first-scene.json");
+        fs::copy_file(src / "first-scene.json", out / "first-scene.json", fs::copy_options::overwrite_existing);
+    }
+    // Built-in resources: copied as they are, read by the built-in loader.
+    fs::path builtin = src / "builtin";
+    for (const auto& file : SortedFiles(builtin, true)) {
+        fs::path target = out / "builtin" / file.lexically_relative(builtin);
+        fs::create_directories(target.parent_path());
+        if (EndsWith(file.string(), ".json")) ParseJson(file);
+        fs::copy_file(file, target, fs::copy_options::overwrite_existing);
+    }
+    std::sort(report.packs.begin(), report.packs.end());
+    return report;
+}
+
+}  // namespace gs

@@ -1,0 +1,101 @@
+#include "RunCommand.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "boot/Boot.h"
+#include "engine/Application.h"
+#include "engine/AssetBundle.h"
+#include "engine/Clock.h"
+#include "engine/World.h"
+#include "shell/BuildSettings.h"
+#include "shell/PlatformProfile.h"
+
+namespace fs = std::filesystem;
+
+namespace gs {
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "gameshell").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "gameshell").string();
+    return (fs::temp_directory_path() / "gameshell").string();
+}
+
+namespace {
+int Fail(const std::string& msg) {
+    std::fprintf(stderr, "gameshell run: %s\n", msg.c_str());
+    return 2;
+}
+}  // namespace
+
+int Run(const RunOptions& o) {
+    std::error_code ec;
+    if (o.assetsDir.empty()) return Fail("--assets DIR is required");
+    if (!fs::is_directory(o.assetsDir, ec)) return Fail("assets directory " + o.assetsDir + " is not a readable directory");
+    {
+        fs::directory_iterator probe(o.assetsDir, ec);
+        if (ec) return Fail("assets directory " + o.assetsDir + " cannot be read: " + ec.message());
+    }
+    for (const auto& s : o.sets) {
+        auto eq = s.find('=');
+        if (eq == std::string::npos || eq == 0) return Fail("--set wants NAME=VALUE, got '" + s + "'");
+        if (!BuildSettings::Set(s.substr(0, eq), s.substr(eq + 1)))
+            return Fail("--set: unknown setting '" + s.substr(0, eq) + "' (see docs/formats.md)");
+    }
+    if (!o.target.empty()) {
+        PlatformProfile p;
+        if (!Profile::Parse(o.target, p)) return Fail("--target must be android, ios, windows or editor");
+        BuildSettings::Set("target.profile", o.target);
+    }
+    if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
+    if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
+
+    std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    fs::create_directories(dataDir, ec);
+    if (ec) return Fail("cannot create data directory " + dataDir + ": " + ec.message());
+
+    Application::SetAssetsDir(fs::absolute(o.assetsDir).string());
+    Application::SetPersistentDataDir(fs::absolute(dataDir).string());
+    AssetBundle::SetLooseFilesAllowed(Profile::IsEditor());
+
+    World& world = World::Main();
+    if (o.fixedDt) {
+        world.SetClock(std::make_unique<FixedStepClock>(*o.fixedDt));
+    } else {
+        world.SetClock(std::make_unique<SteadyClock>());
+    }
+
+    RegisterAll();
+    try {
+        LoadFirstScene((fs::path(o.assetsDir) / "first-scene.json").string());
+    } catch (const std::exception& e) {
+        return Fail(std::string("first scene: ") + e.what());
+    }
+
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    long long frames = 0;
+    while (!Application::IsQuitRequested() && (!o.frames || frames < *o.frames)) {
+        world.Tick();
+        ++frames;
+        if (!o.fixedDt) {
+            // Real time: pace frames at the target rate.
+            int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            next += std::chrono::nanoseconds(1'000'000'000LL / fps);
+            auto now = clock::now();
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else {
+                next = now;
+            }
+        }
+    }
+    world.DestroyAll();
+    return Application::ExitCode();
+}
+
+}  // namespace gs

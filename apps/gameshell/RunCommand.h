@@ -1,0 +1,26 @@
+#pragma once
+// `gameshell run`: boots the shell headless and drives frames until the game
+// quits or the frame limit is reached.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gs {
+
+struct RunOptions {
+    std::string assetsDir;
+    std::string dataDir;  // empty: the per-user data directory
+    std::string target;   // empty: the build setting
+    std::optional<long long> frames;
+    std::optional<double> fixedDt;
+    std::vector<std::string> sets;  // NAME=VALUE
+};
+
+// The process exit status: 0 when the game quit or the frame limit was
+// reached; non-zero (after a message on stderr) for bad options.
+int Run(const RunOptions& options);
+
+// $XDG_DATA_HOME/gameshell, else ~/.local/share/gameshell.
+std::string DefaultDataDir();
+
+}  // namespace gs

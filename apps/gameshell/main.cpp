@@ -1,0 +1,48 @@
+// gameshell: the host program. `run` boots the shell headless; `pack` builds an
+// application package's assets from a game's source tree.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "PackTool.h"
+#include "RunCommand.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"gameshell: the native shell of a Lua-scripted online game, headless"};
+    app.require_subcommand(1);
+
+    gs::RunOptions run;
+    long long frames = -1;
+    double fixedDt = 0.0;
+    auto* runCmd = app.add_subcommand("run", "boot the shell and run the game");
+    runCmd->add_option("--assets", run.assetsDir, "the application package's read-only assets directory")->required();
+    runCmd->add_option("--data-dir", run.dataDir, "the writable data directory (default: per-user data directory)");
+    runCmd->add_option("--target", run.target, "android, ios, windows or editor (default: the build setting)");
+    auto* framesOpt = runCmd->add_option("--frames", frames, "stop after N frames");
+    auto* dtOpt = runCmd->add_option("--fixed-dt", fixedDt, "advance the clock by S seconds per frame, back to back");
+    runCmd->add_option("--set", run.sets, "override a build setting: NAME=VALUE (repeatable)");
+
+    std::string src, out;
+    auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");
+    packCmd->add_option("SRC", src, "the game's source tree")->required();
+    packCmd->add_option("OUT", out, "the assets directory to write")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*runCmd) {
+        if (*framesOpt) run.frames = frames;
+        if (*dtOpt) run.fixedDt = fixedDt;
+        return gs::Run(run);
+    }
+    if (*packCmd) {
+        try {
+            auto report = gs::BuildPackage(src, out);
+            std::printf("packed %zu packs into %s\n", report.packs.size(), out.c_str());
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gameshell pack: %s\n", e.what());
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What a host does once before the first frame: registers every component
+// type scenes may name and the script surface of every subsystem, then makes
+// the first scene.
+#include <string>
+
+namespace gs {
+
+// Registers component types and installs the script surface registrar.
+void RegisterAll();
+
+// The built-in first scene: "GameManager" (GameBehaviour), "UISystem" (a
+// canvas with the UI camera "Camera" below it) and "EventSystem".
+const char* BuiltinFirstScene();
+
+// Makes the first scene from `sceneJsonPath` when that file exists, else the
+// built-in one. Throws SceneDocumentError (or a JSON error) for a bad file.
+void LoadFirstScene(const std::string& sceneJsonPath);
+
+}  // namespace gs

@@ -1,0 +1,9 @@
+#include "boot/EternalObject.h"
+
+#include "engine/World.h"
+
+namespace gs {
+
+void EternalObject::Awake() { World::Main().DontDestroyOnLoad(gameObject()); }
+
+}  // namespace gs
