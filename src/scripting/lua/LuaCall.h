@@ -1,0 +1,106 @@
+#pragma once
+// The one way into Lua from C++. Every call runs protected under a traceback
+// message handler; a failure hands the error text (the error value as a
+// string, with the traceback) to the state's error sink and returns normally.
+// Main thread only.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "scripting/lua/LuaRef.h"
+#include "scripting/lua/LuaRuntime.h"
+
+namespace gs::lua {
+
+namespace detail {
+// Message handler: the error value as text, with a traceback.
+int MessageHandler(lua_State* L);
+// Calls the function just above the handler at `handlerIdx`, with the nargs
+// values above it. Success: the handler is removed and the results stay.
+// Failure: everything from the handler up is popped, the error is reported.
+bool ProtectedCall(lua_State* L, int handlerIdx, int nargs, int nresults);
+// Reports that the stack cannot grow by n; true when it can.
+bool EnsureStack(lua_State* L, int n);
+}  // namespace detail
+
+// Calls the function below its nargs arguments at the top of the stack.
+// Success: true, the results (nresults, or all with LUA_MULTRET) replace
+// function and arguments. Failure: false, function and arguments are gone.
+bool PCall(lua_State* L, int nargs, int nresults);
+
+// Calls fn(args...) and drops its results. False when it failed (reported).
+template <class... Args>
+bool Call(lua_State* L, const LuaRef& fn, Args&&... args) {
+    if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return false;
+    int handler = lua_gettop(L) + 1;
+    lua_pushcfunction(L, &detail::MessageHandler);
+    fn.Push(L);
+    (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
+    if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(Args)), 0)) return false;
+    lua_settop(L, handler - 1);
+    return true;
+}
+
+// Calls fn(args...) and converts its first result to R. nullopt when the
+// call failed or the result is not an R (both reported to the sink).
+template <class R, class... Args>
+std::optional<R> CallReturn(lua_State* L, const LuaRef& fn, Args&&... args) {
+    static_assert(!std::is_same_v<R, std::string_view> && !std::is_same_v<R, const char*>,
+                  "the text would not outlive the call; use std::string");
+    if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return std::nullopt;
+    int handler = lua_gettop(L) + 1;
+    lua_pushcfunction(L, &detail::MessageHandler);
+    fn.Push(L);
+    (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
+    if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(Args)), 1)) return std::nullopt;
+    std::optional<R> out;
+    if (Stack<R>::Is(L, -1)) {
+        out.emplace(Stack<R>::Get(L, -1));
+    } else {
+        ReportError(L, std::string("bad result (") + Stack<R>::Expected() + " expected, got " +
+                           luaL_typename(L, -1) + ")");
+    }
+    lua_settop(L, handler - 1);
+    return out;
+}
+
+// Calls fn(args...) and keeps every result. nullopt when the call failed.
+template <class... Args>
+std::optional<std::vector<LuaRef>> CallResults(lua_State* L, const LuaRef& fn, Args&&... args) {
+    if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return std::nullopt;
+    int handler = lua_gettop(L) + 1;
+    lua_pushcfunction(L, &detail::MessageHandler);
+    fn.Push(L);
+    (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
+    if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(Args)), LUA_MULTRET))
+        return std::nullopt;
+    std::vector<LuaRef> out;
+    int top = lua_gettop(L);
+    out.reserve(static_cast<size_t>(top - handler + 1));
+    for (int i = handler; i <= top; ++i) out.push_back(LuaRef::FromStack(L, i));
+    lua_settop(L, handler - 1);
+    return out;
+}
+
+// Compiles `source` (text only, never precompiled chunks) under chunkName and
+// runs it in the global table. Its return values, or nullopt when it did not
+// compile or failed (reported).
+std::optional<std::vector<LuaRef>> RunChunk(lua_State* L, std::string_view source,
+                                            std::string_view chunkName);
+
+// Finds a module's source by name (dots included, as given to require);
+// nullopt means "not mine".
+using ModuleSearcher = std::function<std::optional<std::string>(std::string_view)>;
+
+// Adds `searcher` to package.searchers right after the preload searcher.
+// Its text is compiled (text only) with the module name as chunk name; a
+// compile error or an exception thrown by the searcher fails the require with
+// a Lua error. On nullopt, require goes on with the other searchers.
+void AddSearcher(lua_State* L, ModuleSearcher searcher);
+
+}  // namespace gs::lua

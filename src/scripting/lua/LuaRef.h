@@ -1,0 +1,72 @@
+#pragma once
+// LuaRef: keeps one Lua value (function, table, anything) alive from C++
+// through a registry reference.
+//
+// Copies share the reference, so copying and destroying are safe on any
+// thread; the last holder to let go queues the reference, and
+// CollectReleased (main thread) frees it. Everything that touches the value
+// itself (Push, Get, Set, Type, As) is main-thread only.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <lua.hpp>
+
+namespace gs::lua {
+
+namespace detail {
+class ReleaseQueue;
+}
+
+class LuaRef {
+public:
+    // Holds nothing (nil).
+    LuaRef() = default;
+
+    // References the value at idx; nil gives an empty ref. Leaves the stack as it was.
+    static LuaRef FromStack(lua_State* L, int idx);
+    // References the global `name` (raw read of the global table).
+    static LuaRef Global(lua_State* L, std::string_view name);
+
+    // Pushes the value; nil when empty or when the state has been closed.
+    void Push(lua_State* L) const;
+
+    bool IsNil() const { return State() == nullptr; }
+    explicit operator bool() const { return !IsNil(); }
+    // The Lua type (LUA_TNIL, LUA_TTABLE, ...); LUA_TNIL when empty.
+    int Type() const;
+    bool IsFunction() const { return Type() == LUA_TFUNCTION; }
+    bool IsTable() const { return Type() == LUA_TTABLE; }
+
+    // value[field], metamethods included. Empty when the value cannot be
+    // indexed or an __index handler fails (the failure goes to the sink).
+    LuaRef Get(std::string_view field) const;
+    // value[field] = v, metamethods included. False (error to the sink) when
+    // the value cannot be indexed or a __newindex handler fails.
+    template <class V>
+    bool Set(std::string_view field, V&& v) const;
+
+    // The value converted to T, or nullopt when it is not a T.
+    template <class T>
+    std::optional<T> As() const;
+
+    // The main thread of the owning state, or nullptr when empty or closed.
+    lua_State* State() const;
+
+    // Lets go of the value (queued release).
+    void Reset() { mCell.reset(); }
+
+    // True when both hold the same Lua value (raw equality); two empty refs are equal.
+    bool RawEquals(const LuaRef& other) const;
+
+private:
+    struct Cell;
+    // Pops the value on top of L's stack and stores it as value[field].
+    bool SetFromTop(lua_State* L, std::string_view field) const;
+
+    std::shared_ptr<Cell> mCell;
+};
+
+}  // namespace gs::lua
+
+#include "scripting/lua/Stack.h"
