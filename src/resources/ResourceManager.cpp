@@ -52,14 +52,13 @@ std::shared_ptr<AssetBundle> ResourceManager::OpenPack(const std::string& assetP
 }
 
 void ResourceManager::LoadManifest() {
-    static bool saidMissing = false;
     auto pack = OpenPack("resources");
     if (pack) {
         mManifest = std::dynamic_pointer_cast<AssetBundleManifest>(pack->LoadAsset("AssetBundleManifest"));
         pack->Unload(false);  // the manifest object stays in memory
     }
-    if (!mManifest && !saidMissing) {
-        saidMissing = true;
+    if (!mManifest && !mSaidNoManifest) {
+        mSaidNoManifest = true;
         LogManager::GetInstance().LogDebug("no pack manifest found: packs load without dependencies");
     }
 }
@@ -235,8 +234,16 @@ void ResourceManager::CleanAllForGc() {
 }
 
 bool ResourceManager::ReadsPlainScripts() {
+    if (!Profile::IsEditor()) return false;
+    // The log lives in the writable resources directory too, so the directory
+    // exists from the first log line on; only what the hot update put there
+    // makes it count.
     std::error_code ec;
-    return Profile::IsEditor() && !std::filesystem::exists(Common::GetAssetsOutterPath(false, false), ec);
+    std::filesystem::directory_iterator it(Common::GetAssetsOutterPath(false, false), ec);
+    if (ec) return true;
+    for (const auto& entry : it)
+        if (entry.path().filename() != "game.log") return false;
+    return true;
 }
 
 std::optional<std::string> ResourceManager::LuaAssetCustomLoader(const std::string& filePath) {

@@ -70,7 +70,8 @@ public:
     // package's.
     static std::shared_ptr<AssetBundle> OpenPack(const std::string& assetPath);
     static std::string PackFilePath(const std::string& assetPath);
-    // Plain scripts are read in the editor before the first hot update.
+    // Plain scripts are read in the editor while the writable resources
+    // directory is missing or holds nothing but the log.
     static bool ReadsPlainScripts();
 
     const std::vector<std::shared_ptr<GameAsset>>& GameAssets() const { return mGameAssetList; }
@@ -85,6 +86,7 @@ private:
     std::shared_ptr<AssetBundleManifest> mManifest;
     std::vector<std::shared_ptr<GameAsset>> mGameAssetList;
     std::unordered_map<std::int64_t, Instance> mGameObjectMap;  // by instance id
+    bool mSaidNoManifest = false;
 };
 
 }  // namespace gs
