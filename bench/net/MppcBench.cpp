@@ -91,7 +91,7 @@ void BM_MppcDecompress(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
     state.counters["ratio"] = static_cast<double>(Text().size()) / static_cast<double>(in.size());
 }
-BENCHMARK(BM_MppcDecompress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MppcDecompress)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ZlibInflate(benchmark::State& state) {
     const auto& in = Deflated();
@@ -111,7 +111,7 @@ void BM_ZlibInflate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
     state.counters["ratio"] = static_cast<double>(Text().size()) / static_cast<double>(in.size());
 }
-BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

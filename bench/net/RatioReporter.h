@@ -1,6 +1,8 @@
 #pragma once
 // RatioReporter: the console reporter, remembering each benchmark's rates so
-// that main can print a hot path's ratio to its anchor after the run.
+// that main can print a hot path's ratio to its anchor after the run. With
+// repetitions the median is kept: this machine is shared, and one slow
+// repetition should not decide a ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,7 +15,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration && run.aggregate_name != "mean") continue;
+            if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
             auto& r = rates[run.run_name.function_name];
             if (auto it = run.counters.find("bytes_per_second"); it != run.counters.end()) r.bytes = it->second.value;
             if (auto it = run.counters.find("items_per_second"); it != run.counters.end()) r.items = it->second.value;

@@ -24,7 +24,7 @@ void BM_Rc4Ours(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBlock);
 }
-BENCHMARK(BM_Rc4Ours);
+BENCHMARK(BM_Rc4Ours)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Rc4Nettle(benchmark::State& state) {
     arcfour_ctx ctx;
@@ -37,7 +37,7 @@ void BM_Rc4Nettle(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBlock);
 }
-BENCHMARK(BM_Rc4Nettle);
+BENCHMARK(BM_Rc4Nettle)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

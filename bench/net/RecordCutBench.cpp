@@ -37,7 +37,7 @@ void BM_CutRecords(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.SetBytesProcessed(state.iterations() * kRecords * kFrame);
 }
-BENCHMARK(BM_CutRecords);
+BENCHMARK(BM_CutRecords)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Memcpy(benchmark::State& state) {
     const Authc::Octets buffer = Stream();
@@ -50,7 +50,7 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.SetBytesProcessed(state.iterations() * kRecords * kFrame);
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

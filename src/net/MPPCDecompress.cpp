@@ -132,17 +132,18 @@ Octets& MPPCDecompress::Update(Octets& input) {
 
         uint8_t* d = h + hp;
         const uint8_t* s = d - off;
-        if (off >= len) {
-            std::memcpy(d, s, static_cast<size_t>(len));
-        } else if (off >= 8 && hp + len + 8 <= H) {
-            // Chunks of 8 read only bytes already written; the last chunk may
-            // run over len, but stays inside the history.
+        if (off >= 8 && hp + len + 8 <= H) {
+            // Chunks of 8: with off >= 8 each chunk reads only bytes that are
+            // final by then. The last chunk may run past len, never past the
+            // history; bytes beyond hptr are rewritten before they are output.
             uint8_t* const end = d + len;
             do {
                 std::memcpy(d, s, 8);
                 d += 8;
                 s += 8;
             } while (d < end);
+        } else if (off >= len) {
+            std::memcpy(d, s, static_cast<size_t>(len));
         } else if (off == 1) {
             std::memset(d, *s, static_cast<size_t>(len));
         } else {
