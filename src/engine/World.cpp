@@ -184,7 +184,12 @@ void World::Teardown(GameObject* go) {
         c->MarkDestroyed();
     }
     auto children = go->mTransform->mChildren;
-    for (auto& child : children) Teardown(child.get());
+    for (auto& child : children) {
+        Teardown(child.get());
+        // A child kept alive elsewhere (a pending destroy, a handle) must not
+        // reach its parent once the parent is freed.
+        child->mTransform->mParent = nullptr;
+    }
     go->mTransform->MarkDestroyed();
     go->MarkDestroyed();
 }
@@ -235,6 +240,8 @@ void World::SweepDestroyed() {
         auto batch = std::move(mPendingDestroy);
         mPendingDestroy.clear();
         for (auto& obj : batch) {
+            // Already gone with its parent or by DestroyImmediate.
+            if (obj->IsDestroyed()) continue;
             if (auto* go = dynamic_cast<GameObject*>(obj.get())) {
                 Teardown(go);
                 Detach(go);

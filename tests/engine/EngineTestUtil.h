@@ -1,0 +1,122 @@
+#pragma once
+// Helpers for the engine tests: a component that writes every lifecycle call
+// it receives into one journal, and a fixture with a fresh fixed-step world.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/JsonFields.h"
+#include "engine/SceneDocument.h"
+#include "engine/World.h"
+
+namespace gs::test {
+
+// Lines "tag:Step", in call order, from every Probe.
+inline std::vector<std::string>& Journal() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+inline std::vector<std::string> TakeJournal() {
+    auto out = std::move(Journal());
+    Journal().clear();
+    return out;
+}
+
+// Records its lifecycle calls; hooks let a test act from inside a step.
+// Document fields: "tag" (string) and "target" (an object reference).
+class Probe : public Component {
+public:
+    Probe() = default;
+    explicit Probe(std::string t) : tag(std::move(t)) {}
+
+    std::string tag;
+    GameObject* target = nullptr;
+    std::function<void(Probe&)> onAwake, onStart, onUpdate;
+
+    std::string Tag() const { return tag.empty() ? gameObject()->GetName() : tag; }
+
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override {
+        ReadField(fields, "tag", tag);
+        if (fields.contains("target")) target = refs.Resolve(fields["target"]);
+    }
+    void Awake() override {
+        Note("Awake");
+        if (onAwake) onAwake(*this);
+    }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override {
+        Note("Start");
+        if (onStart) onStart(*this);
+    }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnGUI() override { Note("OnGUI"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+
+private:
+    void Note(const char* step) { Journal().push_back(Tag() + ":" + step); }
+};
+
+// True when `first` and `second` are both in `lines`, in that order.
+inline bool InOrder(const std::vector<std::string>& lines, const std::string& first, const std::string& second) {
+    auto a = std::find(lines.begin(), lines.end(), first);
+    auto b = std::find(lines.begin(), lines.end(), second);
+    return a != lines.end() && b != lines.end() && a < b;
+}
+
+// A second component type, for lookups by type.
+class Marker : public Component {};
+
+// A fresh world and journal per test; Probe and Marker are known to documents.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::ResetForTests();
+        ComponentRegistry::Register<Probe>("Probe");
+        ComponentRegistry::Register<Marker>("Marker");
+        TakeJournal();
+    }
+    void TearDown() override {
+        World::ResetForTests();
+        Journal().clear();
+    }
+    static World& W() { return World::Main(); }
+    static void Ticks(int n) {
+        for (int i = 0; i < n; ++i) W().Tick();
+    }
+};
+
+// Captures console output while it lives.
+class ConsoleCapture {
+public:
+    ConsoleCapture() {
+        mOld = Console::SetSink([this](ConsoleChannel ch, std::string_view text) {
+            (ch == ConsoleChannel::Info ? info : errors).emplace_back(text);
+        });
+    }
+    ~ConsoleCapture() { Console::SetSink(std::move(mOld)); }
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+    std::vector<std::string> info;
+    std::vector<std::string> errors;  // warnings and errors
+
+private:
+    Console::Sink mOld;
+};
+
+}  // namespace gs::test

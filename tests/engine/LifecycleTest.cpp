@@ -1,0 +1,204 @@
+// Lifecycle calls in engine order, activation changes, deferred destruction,
+// pause and resume, and the tear-down at quit.
+#include <gtest/gtest.h>
+
+#include "engine/EngineTestUtil.h"
+
+using ::testing::IsEmpty;
+
+namespace gs::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class LifecycleTest : public EngineTest {};
+
+TEST_F(LifecycleTest, OneObjectFromCreationToDestruction) {
+    GameObject* go = W().CreateGameObject("a");
+    go->AddComponent<Probe>();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Awake", "a:OnEnable"}));
+
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Start", "a:Update", "a:LateUpdate", "a:OnGUI"}));
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Update", "a:LateUpdate", "a:OnGUI"}));
+
+    W().Destroy(go);
+    W().Destroy(go);  // idempotent
+    EXPECT_FALSE(go->IsDestroyed());
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Update", "a:LateUpdate", "a:OnGUI", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_THAT(W().Roots(), IsEmpty());
+    W().Tick();
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+}
+
+TEST_F(LifecycleTest, EachStepRunsOverEveryObjectBeforeTheNext) {
+    W().CreateGameObject("a")->AddComponent<Probe>();
+    GameObject* b = W().CreateGameObject("b");
+    b->AddComponent<Probe>("b1");
+    b->AddComponent<Probe>("b2");
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Awake", "a:OnEnable", "b1:Awake", "b1:OnEnable", "b2:Awake", "b2:OnEnable"}));
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Start", "b1:Start", "b2:Start", "a:Update", "b1:Update", "b2:Update",
+                                    "a:LateUpdate", "b1:LateUpdate", "b2:LateUpdate", "a:OnGUI", "b1:OnGUI",
+                                    "b2:OnGUI"}));
+}
+
+// Activation and enabling call OnEnable/OnDisable only when the effective
+// state changes; Awake comes with the first activation.
+TEST_F(LifecycleTest, EnableCallsOnlyOnChange) {
+    struct Step {
+        const char* what;
+        std::function<void(GameObject* parent, GameObject* child, Probe* p)> act;
+        Lines expect;
+    };
+    GameObject* parent = W().CreateGameObject("parent");
+    GameObject* child = W().CreateGameObject("c", parent->transform());
+    child->SetActive(false);
+    Probe* p = child->AddComponent<Probe>();
+    const std::vector<Step> steps = {
+        {"added to an inactive object", [](auto, auto, auto) {}, {}},
+        {"activate", [](auto, GameObject* c, auto) { c->SetActive(true); }, {"c:Awake", "c:OnEnable"}},
+        {"activate again", [](auto, GameObject* c, auto) { c->SetActive(true); }, {}},
+        {"enable again", [](auto, auto, Probe* q) { q->SetEnabled(true); }, {}},
+        {"disable", [](auto, auto, Probe* q) { q->SetEnabled(false); }, {"c:OnDisable"}},
+        {"deactivate while disabled", [](auto, GameObject* c, auto) { c->SetActive(false); }, {}},
+        {"enable while inactive", [](auto, auto, Probe* q) { q->SetEnabled(true); }, {}},
+        {"activate", [](auto, GameObject* c, auto) { c->SetActive(true); }, {"c:OnEnable"}},
+        {"deactivate the parent", [](GameObject* pa, auto, auto) { pa->SetActive(false); }, {"c:OnDisable"}},
+        {"toggle under an inactive parent",
+         [](auto, GameObject* c, auto) {
+             c->SetActive(false);
+             c->SetActive(true);
+         },
+         {}},
+        {"activate the parent", [](GameObject* pa, auto, auto) { pa->SetActive(true); }, {"c:OnEnable"}},
+    };
+    for (const auto& s : steps) {
+        s.act(parent, child, p);
+        EXPECT_EQ(TakeJournal(), s.expect) << s.what;
+    }
+    EXPECT_TRUE(p->IsActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, InactiveComponentsGetNoFrameCalls) {
+    GameObject* go = W().CreateGameObject("a");
+    Probe* p = go->AddComponent<Probe>();
+    p->SetEnabled(false);
+    TakeJournal();
+    W().Tick();
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+    p->SetEnabled(true);
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnGUI"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    GameObject* go = W().CreateGameObject("a");
+    Probe* p = go->AddComponent<Probe>();
+    p->onUpdate = [](Probe& self) {
+        self.gameObject()->AddComponent<Probe>("late");
+        self.onUpdate = nullptr;
+    };
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "late:Awake", "late:OnEnable",
+                                    "a:LateUpdate", "a:OnGUI"}));
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"late:Start", "a:Update", "late:Update", "a:LateUpdate", "late:LateUpdate",
+                                    "a:OnGUI", "late:OnGUI"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsCarriedOutAtTheEndOfTheFrame) {
+    GameObject* go = W().CreateGameObject("a");
+    GameObject* kid = W().CreateGameObject("k", go->transform());
+    kid->AddComponent<Probe>();
+    Probe* p = go->AddComponent<Probe>();
+    W().Tick();
+    TakeJournal();
+    bool answered = false;
+    p->onUpdate = [&](Probe& self) {
+        W().Destroy(self.gameObject());
+        // Until the frame ends the object and its children still answer.
+        answered = !go->IsDestroyed() && go->GetComponent<Probe>() == &self &&
+                   go->transform()->Find("k") == kid->transform() && !kid->IsDestroyed();
+    };
+    W().Tick();
+    EXPECT_TRUE(answered);
+    Lines j = TakeJournal();
+    ASSERT_GE(j.size(), 4u);
+    EXPECT_EQ(Lines(j.end() - 4, j.end()), (Lines{"a:OnDisable", "a:OnDestroy", "k:OnDisable", "k:OnDestroy"}));
+    EXPECT_THAT(W().Roots(), IsEmpty());
+    EXPECT_EQ(W().Find("k"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
+    GameObject* go = W().CreateGameObject("a");
+    Probe* p = go->AddComponent<Probe>();
+    auto keep = SharedAs<Probe>(p);
+    go->AddComponent<Marker>();
+    TakeJournal();
+    W().Destroy(p);
+    W().Destroy(go->transform());  // a transform goes only with its object
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:OnDisable", "a:OnDestroy"}));
+    EXPECT_TRUE(keep->IsDestroyed());
+    EXPECT_FALSE(go->IsDestroyed());
+    EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(go->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(go->components().size(), 1u);
+}
+
+// Destroying a child at the end of the frame while its parent goes at once
+// (a synchronous scene load, DestroyImmediate) must not touch the freed parent.
+TEST_F(LifecycleTest, PendingChildOfAnObjectDestroyedAtOnce) {
+    for (bool unload : {false, true}) {
+        GameObject* parent = W().CreateGameObject("p");
+        GameObject* kid = W().CreateGameObject("k", parent->transform());
+        kid->AddComponent<Probe>();
+        TakeJournal();
+        W().Destroy(kid);
+        if (unload) {
+            W().UnloadSceneObjects();
+        } else {
+            W().DestroyImmediate(parent);
+        }
+        EXPECT_EQ(TakeJournal(), (Lines{"k:OnDisable", "k:OnDestroy"}));
+        W().Tick();
+        EXPECT_THAT(TakeJournal(), IsEmpty());
+        EXPECT_THAT(W().Roots(), IsEmpty());
+    }
+}
+
+TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
+    W().CreateGameObject("on")->AddComponent<Probe>();
+    W().CreateGameObject("off")->AddComponent<Probe>()->SetEnabled(false);
+    GameObject* inactive = W().CreateGameObject("inactive");
+    inactive->AddComponent<Probe>();
+    inactive->SetActive(false);
+    TakeJournal();
+    W().SetPaused(true);
+    W().SetPaused(true);
+    EXPECT_TRUE(W().IsPaused());
+    W().SetPaused(false);
+    EXPECT_EQ(TakeJournal(), (Lines{"on:Pause", "on:Resume"}));
+}
+
+TEST_F(LifecycleTest, DestroyAllTearsDownKeptObjectsToo) {
+    GameObject* kept = W().CreateGameObject("kept");
+    kept->AddComponent<Probe>();
+    W().DontDestroyOnLoad(kept);
+    W().CreateGameObject("scene")->AddComponent<Probe>();
+    W().Tick();
+    TakeJournal();
+    W().DestroyAll();
+    Lines j = TakeJournal();
+    EXPECT_THAT(j, ::testing::UnorderedElementsAre("kept:OnDisable", "kept:OnDestroy", "scene:OnDisable",
+                                                   "scene:OnDestroy"));
+    EXPECT_TRUE(InOrder(j, "kept:OnDisable", "kept:OnDestroy"));
+    EXPECT_TRUE(InOrder(j, "scene:OnDisable", "scene:OnDestroy"));
+    EXPECT_THAT(W().Roots(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace gs::test
