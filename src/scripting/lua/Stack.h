@@ -45,9 +45,11 @@ template <class T>
 struct Stack {
     static_assert(std::is_class_v<T>, "no Stack<T> conversion for this type");
 
+    static constexpr bool kUserdata = true;
+
     static bool Is(lua_State* L, int idx) { return detail::ToPointer(L, idx, TypeOf<T>()) != nullptr; }
     static T& Get(lua_State* L, int idx) {
-        return *static_cast<T*>(detail::ToPointer(L, idx, TypeOf<T>()));
+        return *static_cast<T*>(detail::ToCheckedPointer(L, idx, TypeOf<T>()));
     }
     static void Push(lua_State* L, const T& v) {
         if constexpr (std::is_base_of_v<gs::Object, T>) {
@@ -217,6 +219,7 @@ inline bool IsText(lua_State* L, int idx) {
 template <>
 struct Stack<std::string> {
     static bool Is(lua_State* L, int idx) { return detail::IsText(L, idx); }
+    static bool IsExact(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
     static std::string Get(lua_State* L, int idx) {
         size_t len = 0;
         const char* p = lua_tolstring(L, idx, &len);
@@ -231,6 +234,7 @@ struct Stack<std::string> {
 template <>
 struct Stack<std::string_view> {
     static bool Is(lua_State* L, int idx) { return detail::IsText(L, idx); }
+    static bool IsExact(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
     static std::string_view Get(lua_State* L, int idx) {
         size_t len = 0;
         const char* p = lua_tolstring(L, idx, &len);
@@ -243,6 +247,7 @@ struct Stack<std::string_view> {
 template <>
 struct Stack<const char*> {
     static bool Is(lua_State* L, int idx) { return detail::IsText(L, idx); }
+    static bool IsExact(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
     static const char* Get(lua_State* L, int idx) { return lua_tostring(L, idx); }
     static void Push(lua_State* L, const char* s) {
         if (s)
@@ -290,6 +295,12 @@ struct Stack<std::nullptr_t> {
 template <class T>
 struct Stack<std::optional<T>> {
     static bool Is(lua_State* L, int idx) { return lua_isnoneornil(L, idx) || Stack<T>::Is(L, idx); }
+    static bool IsExact(lua_State* L, int idx) {
+        if constexpr (requires { Stack<T>::IsExact(L, idx); })
+            return lua_isnoneornil(L, idx) || Stack<T>::IsExact(L, idx);
+        else
+            return Is(L, idx);
+    }
     static std::optional<T> Get(lua_State* L, int idx) {
         if (lua_isnoneornil(L, idx)) return std::nullopt;
         return std::optional<T>(Stack<T>::Get(L, idx));

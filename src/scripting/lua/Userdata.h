@@ -74,6 +74,12 @@ inline void* ToPointer(lua_State* L, int idx, const TypeInfo& want) {
     return CastSlow(h, want);
 }
 
+// ToPointer for a value already known to be a live bound object of a fitting type.
+inline void* ToCheckedPointer(lua_State* L, int idx, const TypeInfo& want) {
+    auto* h = static_cast<UdHeader*>(lua_touserdata(L, idx));
+    return h->type == &want ? h->ptr : CastSlow(h, want);
+}
+
 // Pushes the per-state metatable of `info`, making a bare one (no members)
 // when the type was never bound in this state.
 void PushMetatable(lua_State* L, TypeInfo& info);

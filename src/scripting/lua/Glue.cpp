@@ -1,0 +1,48 @@
+#include "scripting/lua/Glue.h"
+
+#include <cstdio>
+
+namespace gs::lua::detail {
+
+const char* OpName(lua_State* L) {
+    const char* name = lua_tostring(L, lua_upvalueindex(2));
+    return name ? name : "?";
+}
+
+int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char* expected,
+                  const char* reason) {
+    const char* op = OpName(L);
+    if (style == Style::Setter) {
+        if (reason) return luaL_error(L, "bad value for '%s' (%s)", op, reason);
+        return luaL_error(L, "bad value for '%s' (%s expected, got %s)", op, expected, KindName(L, stackIdx));
+    }
+    if (reason) return luaL_error(L, "bad argument #%d to '%s' (%s)", shown, op, reason);
+    return luaL_error(L, "bad argument #%d to '%s' (%s expected, got %s)", shown, op, expected,
+                      KindName(L, stackIdx));
+}
+
+int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts) {
+    // counts holds (min, max) pairs; list every accepted count once, in order
+    bool accepted[64] = {};
+    int highest = -1;
+    for (int i = 0; i + 1 < ncounts; i += 2)
+        for (int c = counts[i]; c <= counts[i + 1] && c < 64; ++c) {
+            accepted[c] = true;
+            if (c > highest) highest = c;
+        }
+    char text[256] = {};
+    int used = 0;
+    int listed = 0, total = 0;
+    for (int c = 0; c <= highest; ++c) total += accepted[c];
+    for (int c = 0; c <= highest && used < 200; ++c) {
+        if (!accepted[c]) continue;
+        ++listed;
+        const char* sep = listed == 1 ? "" : (listed == total ? " or " : ", ");
+        used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%s%d", sep, c);
+    }
+    return luaL_error(L, "wrong number of arguments to '%s' (%s expected, got %d)", OpName(L), text, got);
+}
+
+int RaiseFailure(lua_State* L, const char* what) { return luaL_error(L, "%s: %s", OpName(L), what); }
+
+}  // namespace gs::lua::detail

@@ -1,0 +1,357 @@
+#pragma once
+// Glue: turns a C++ callable into a lua_CFunction closure. Every glue call
+// has the same shape: check, call, push.
+//
+//  check - argument count and every argument's kind are verified (Stack::Is)
+//          before any C++ object is made, so the Lua error for bad input is
+//          raised while nothing needs destroying. With several overloads the
+//          first whose count and kinds fit wins.
+//  call  - inside try/catch; a C++ exception is copied into a fixed buffer,
+//          the try scope ends, and only then is the Lua error raised: Lua is C
+//          and unwinds with longjmp, which would skip C++ destructors.
+//  push  - the results. A reference or pointer into another bound object is
+//          pushed as a non-owning userdata that keeps that object alive.
+//
+// The callables live by value in a userdata upvalue: no std::function and no
+// allocation per call. Member functions take the object as their first Lua
+// argument (obj:Method(...)); a leading lua_State* parameter receives the
+// state and is not read from the stack.
+//
+// A Lua memory error raised while pushing results (or by a nested unprotected
+// Lua call) would still longjmp past live C++ objects; that only leaks, and
+// only when Lua is out of memory.
+#include <cstring>
+#include <functional>
+#include <new>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <lua.hpp>
+
+#include "scripting/lua/Callback.h"
+#include "scripting/lua/Stack.h"
+#include "scripting/lua/Userdata.h"
+
+namespace gs::lua {
+
+// Returned by a bound function that pushed its results itself.
+struct Pushed {
+    int count;
+};
+
+namespace detail {
+
+// ---- signatures -----------------------------------------------------------
+
+template <class R, class... A>
+struct Signature {
+    using Result = R;
+    using Params = std::tuple<A...>;
+};
+
+template <class M>
+struct CallOperator;
+template <class R, class C, class... A>
+struct CallOperator<R (C::*)(A...)> : Signature<R, A...> {};
+template <class R, class C, class... A>
+struct CallOperator<R (C::*)(A...) const> : Signature<R, A...> {};
+template <class R, class C, class... A>
+struct CallOperator<R (C::*)(A...) noexcept> : Signature<R, A...> {};
+template <class R, class C, class... A>
+struct CallOperator<R (C::*)(A...) const noexcept> : Signature<R, A...> {};
+
+// Lambdas and function objects.
+template <class F>
+struct FnTraits : CallOperator<decltype(&F::operator())> {};
+template <class R, class... A>
+struct FnTraits<R (*)(A...)> : Signature<R, A...> {};
+template <class R, class... A>
+struct FnTraits<R (*)(A...) noexcept> : Signature<R, A...> {};
+// Member functions: the object is the first parameter.
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...)> : Signature<R, C&, A...> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const> : Signature<R, const C&, A...> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) noexcept> : Signature<R, C&, A...> {};
+template <class R, class C, class... A>
+struct FnTraits<R (C::*)(A...) const noexcept> : Signature<R, const C&, A...> {};
+
+// Drops a leading lua_State* from a parameter list.
+template <class Tuple>
+struct LuaParams {
+    using Type = Tuple;
+    static constexpr bool kTakesState = false;
+};
+template <class... A>
+struct LuaParams<std::tuple<lua_State*, A...>> {
+    using Type = std::tuple<A...>;
+    static constexpr bool kTakesState = true;
+};
+
+template <class P>
+using StackOf = Stack<std::remove_cvref_t<P>>;
+
+template <class P>
+constexpr bool IsOptionalParam() {
+    if constexpr (requires { StackOf<P>::kOptional; })
+        return StackOf<P>::kOptional;
+    else
+        return false;
+}
+
+template <class F>
+struct Bound {
+    using Traits = FnTraits<std::decay_t<F>>;
+    using Result = typename Traits::Result;
+    using AllParams = typename Traits::Params;
+    using Params = typename LuaParams<AllParams>::Type;
+    static constexpr bool kTakesState = LuaParams<AllParams>::kTakesState;
+    static constexpr int kMax = static_cast<int>(std::tuple_size_v<Params>);
+    static constexpr int kMin = [] {
+        int min = kMax;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            bool optional[] = {IsOptionalParam<std::tuple_element_t<I, Params>>()..., false};
+            while (min > 0 && optional[min - 1]) --min;
+        }(std::make_index_sequence<static_cast<std::size_t>(kMax)>{});
+        return min;
+    }();
+};
+
+// ---- check ----------------------------------------------------------------
+
+enum class Style { Call, Setter };
+
+// Raises "bad argument #pos to 'op' (...)": nothing of C++ may be alive.
+int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char* expected,
+                  const char* reason);
+int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts);
+int RaiseFailure(lua_State* L, const char* what);
+// The qualified operation name kept as the closure's second upvalue.
+const char* OpName(lua_State* L);
+
+// Overload sets pick by exact kinds: a number is not text there.
+template <class P>
+bool FitsExactly(lua_State* L, int idx) {
+    using S = StackOf<P>;
+    if constexpr (requires { S::IsExact(L, idx); })
+        return S::IsExact(L, idx);
+    else
+        return S::Is(L, idx);
+}
+
+template <class P, bool Exact>
+bool ParamFits(lua_State* L, int idx) {
+    if constexpr (Exact)
+        return FitsExactly<P>(L, idx);
+    else
+        return StackOf<P>::Is(L, idx);
+}
+
+// True when `n` arguments starting at `first` fit F.
+template <class F, bool Exact>
+bool Fits(lua_State* L, int first, int n) {
+    using B = Bound<F>;
+    if (n < B::kMin || n > B::kMax) return false;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (ParamFits<std::tuple_element_t<I, typename B::Params>, Exact>(L, first + static_cast<int>(I)) &&
+                ...);
+    }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
+}
+
+template <class P, bool Exact>
+bool CheckOrRaise(lua_State* L, int idx, int first, Style style) {
+    using S = StackOf<P>;
+    if (ParamFits<P, Exact>(L, idx)) return true;
+    const char* reason = nullptr;
+    if constexpr (requires { S::Reason(L, idx); }) reason = S::Reason(L, idx);
+    RaiseArgError(L, idx, idx - first + 1, style, S::Expected(), reason);
+    return false;
+}
+
+// Raises the error for the first argument that does not fit F.
+template <class F, bool Exact>
+int RaiseFirstMismatch(lua_State* L, int first, Style style) {
+    using B = Bound<F>;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (void)(CheckOrRaise<std::tuple_element_t<I, typename B::Params>, Exact>(L, first + static_cast<int>(I), first,
+                                                                          style) &&
+               ...);
+    }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
+    return RaiseFailure(L, "arguments do not match");  // not reached when a check raised
+}
+
+template <class... Fs>
+int RaiseMismatch(lua_State* L, int first, int n, Style style) {
+    // the first overload taking this many arguments says what is wrong
+    int result = -1;
+    bool reported = false;
+    ((!reported && n >= Bound<Fs>::kMin && n <= Bound<Fs>::kMax
+          ? (reported = true, result = RaiseFirstMismatch<Fs, (sizeof...(Fs) > 1)>(L, first, style))
+          : 0),
+     ...);
+    if (reported) return result;
+    int counts[2 * sizeof...(Fs)] = {};
+    int k = 0;
+    ((counts[k++] = Bound<Fs>::kMin, counts[k++] = Bound<Fs>::kMax), ...);
+    return RaiseArityError(L, n, counts, k);
+}
+
+// ---- call and push --------------------------------------------------------
+
+template <class T>
+struct IsTuple : std::false_type {};
+template <class... T>
+struct IsTuple<std::tuple<T...>> : std::true_type {};
+
+template <class T>
+concept UserdataClass = requires { Stack<std::remove_cv_t<T>>::kUserdata; };
+
+// Pushes one result; keepAlive is the stack index of the object a reference
+// or pointer result may point into (0: none).
+template <class R>
+int PushResult(lua_State* L, R&& r, int keepAlive) {
+    using V = std::remove_cvref_t<R>;
+    if constexpr (std::is_same_v<V, Pushed>) {
+        return r.count;
+    } else if constexpr (IsTuple<V>::value) {
+        return std::apply(
+            [&](auto&&... e) { return (PushResult<decltype(e)>(L, std::forward<decltype(e)>(e), keepAlive) + ... + 0); },
+            std::forward<R>(r));
+    } else if constexpr (std::is_lvalue_reference_v<R> && !std::is_const_v<std::remove_reference_t<R>> &&
+                         UserdataClass<V> && !std::is_base_of_v<gs::Object, V>) {
+        // An alias cannot keep an engine object's member alive (the engine
+        // owns it): those are copied.
+        if constexpr (std::is_copy_constructible_v<V>) {
+            UdHeader* owner = keepAlive ? ToHeader(L, keepAlive) : nullptr;
+            if (owner && owner->kind == UdKind::Handle) {
+                PushValue<V>(L, r);
+                return 1;
+            }
+        }
+        PushRaw(L, &r, TypeOf<V>(), keepAlive);
+        return 1;
+    } else if constexpr (std::is_pointer_v<V> && UserdataClass<std::remove_pointer_t<V>> &&
+                         !std::is_base_of_v<gs::Object, std::remove_cv_t<std::remove_pointer_t<V>>>) {
+        using T = std::remove_cv_t<std::remove_pointer_t<V>>;
+        PushRaw(L, const_cast<T*>(r), TypeOf<T>(), keepAlive);
+        return 1;
+    } else {
+        StackOf<R>::Push(L, std::forward<R>(r));
+        return 1;
+    }
+}
+
+template <class F>
+int CallAndPush(lua_State* L, F& f, int first) {
+    using B = Bound<F>;
+    int keepAlive = lua_type(L, first) == LUA_TUSERDATA ? first : 0;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) -> int {
+        auto invoke = [&]() -> decltype(auto) {
+            if constexpr (B::kTakesState)
+                return std::invoke(f, L,
+                                   StackOf<std::tuple_element_t<I, typename B::Params>>::Get(
+                                       L, first + static_cast<int>(I))...);
+            else
+                return std::invoke(f, StackOf<std::tuple_element_t<I, typename B::Params>>::Get(
+                                          L, first + static_cast<int>(I))...);
+        };
+        if constexpr (std::is_void_v<typename B::Result>) {
+            invoke();
+            return 0;
+        } else {
+            return PushResult<typename B::Result>(L, invoke(), keepAlive);
+        }
+    }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
+}
+
+struct Failure {
+    char text[480];
+    void Set(const char* what) {
+        std::strncpy(text, what ? what : "", sizeof text - 1);
+        text[sizeof text - 1] = '\0';
+    }
+};
+
+template <class F>
+int CallGuarded(lua_State* L, F& f, int first, Failure& failure) {
+    try {
+        return CallAndPush(L, f, first);
+    } catch (const std::exception& e) {
+        failure.Set(e.what());
+    } catch (...) {
+        failure.Set("unknown C++ exception");
+    }
+    return -1;
+}
+
+template <class... Fs>
+int CallChosen(lua_State* L, std::tuple<Fs...>& fns, int which, int first, Failure& failure) {
+    int result = -1;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((static_cast<int>(I) == which ? (result = CallGuarded(L, std::get<I>(fns), first, failure), 0) : 0),
+         ...);
+    }(std::index_sequence_for<Fs...>{});
+    return result;
+}
+
+template <class... Fs>
+int Choose(lua_State* L, int first, int n) {
+    int which = -1;
+    int i = 0;
+    ((which < 0 && Fits<Fs, true>(L, first, n) ? (which = i) : 0, ++i), ...);
+    return which;
+}
+
+// The lua_CFunction for a set of overloads; arguments start at stack index
+// `First` (2 when called through a class table's __call).
+template <int First, Style S, class... Fs>
+int Thunk(lua_State* L) {
+    auto& fns = *static_cast<std::tuple<Fs...>*>(lua_touserdata(L, lua_upvalueindex(1)));
+    int n = lua_gettop(L) - (First - 1);
+    Failure failure;
+    int r;
+    if constexpr (sizeof...(Fs) == 1) {
+        using F = std::tuple_element_t<0, std::tuple<Fs...>>;
+        if (!Fits<F, false>(L, First, n)) return RaiseMismatch<Fs...>(L, First, n, S);
+        if constexpr (Bound<F>::kMin < Bound<F>::kMax) {
+            if (n < Bound<F>::kMax && !lua_checkstack(L, Bound<F>::kMax - n)) return RaiseFailure(L, "stack overflow");
+        }
+        r = CallGuarded(L, std::get<0>(fns), First, failure);
+    } else {
+        int which = Choose<Fs...>(L, First, n);
+        if (which < 0) return RaiseMismatch<Fs...>(L, First, n, S);
+        r = CallChosen(L, fns, which, First, failure);
+    }
+    if (r < 0) return RaiseFailure(L, failure.text);
+    return r;
+}
+
+template <class Tuple>
+int DestroyTuple(lua_State* L) {
+    static_cast<Tuple*>(lua_touserdata(L, 1))->~Tuple();
+    return 0;
+}
+
+}  // namespace detail
+
+// Pushes a C closure calling the first of `fns` that fits its arguments.
+// `name` (e.g. "Authc.Octets.Insert") is what error messages call it.
+template <int First = 1, detail::Style S = detail::Style::Call, class... Fs>
+void PushFunction(lua_State* L, const char* name, Fs... fns) {
+    using Tuple = std::tuple<Fs...>;
+    void* mem = lua_newuserdatauv(L, sizeof(Tuple), 0);
+    new (mem) Tuple(std::move(fns)...);
+    if constexpr (!std::is_trivially_destructible_v<Tuple>) {
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, &detail::DestroyTuple<Tuple>);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+    }
+    lua_pushstring(L, name);
+    lua_pushcclosure(L, &detail::Thunk<First, S, Fs...>, 2);
+}
+
+}  // namespace gs::lua
