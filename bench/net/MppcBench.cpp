@@ -72,21 +72,41 @@ const std::vector<uint8_t>& Deflated() {
     return out;
 }
 
+// Decompresses the whole stream, fed in socket-sized blocks; returns the output size.
+size_t DecompressAll(Authc::Octets& block) {
+    const auto& in = Mppc();
+    Authc::MPPCDecompress d;
+    size_t produced = 0;
+    for (size_t at = 0; at < in.size(); at += kBlock) {
+        const size_t n = std::min(kBlock, in.size() - at);
+        block.Clear();
+        block.Insert(in.data() + at, static_cast<int32_t>(n));
+        produced += static_cast<size_t>(d.Update(block).Length());
+        benchmark::DoNotOptimize(block.Buffer());
+    }
+    return produced;
+}
+
+// Inflates the whole zlib stream into out; false on a zlib failure.
+bool InflateAll(std::vector<uint8_t>& out) {
+    const auto& in = Deflated();
+    z_stream z{};
+    inflateInit(&z);
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    benchmark::DoNotOptimize(out.data());
+    return rc == Z_STREAM_END;
+}
+
 void BM_MppcDecompress(benchmark::State& state) {
     const auto& in = Mppc();
     Authc::Octets block(static_cast<int32_t>(kBlock * 4));
     size_t produced = 0;
-    for (auto _ : state) {
-        Authc::MPPCDecompress d;
-        produced = 0;
-        for (size_t at = 0; at < in.size(); at += kBlock) {
-            const size_t n = std::min(kBlock, in.size() - at);
-            block.Clear();
-            block.Insert(in.data() + at, static_cast<int32_t>(n));
-            produced += static_cast<size_t>(d.Update(block).Length());
-            benchmark::DoNotOptimize(block.Buffer());
-        }
-    }
+    for (auto _ : state) produced = DecompressAll(block);
     if (produced != Text().size()) state.SkipWithError("MPPC round trip lost bytes");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
     state.counters["ratio"] = static_cast<double>(Text().size()) / static_cast<double>(in.size());
@@ -96,18 +116,8 @@ BENCHMARK(BM_MppcDecompress)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Rep
 void BM_ZlibInflate(benchmark::State& state) {
     const auto& in = Deflated();
     std::vector<uint8_t> out(Text().size());
-    for (auto _ : state) {
-        z_stream z{};
-        inflateInit(&z);
-        z.next_in = const_cast<Bytef*>(in.data());
-        z.avail_in = static_cast<uInt>(in.size());
-        z.next_out = out.data();
-        z.avail_out = static_cast<uInt>(out.size());
-        const int rc = inflate(&z, Z_FINISH);
-        inflateEnd(&z);
-        if (rc != Z_STREAM_END) state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
-    }
+    for (auto _ : state)
+        if (!InflateAll(out)) state.SkipWithError("inflate failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
     state.counters["ratio"] = static_cast<double>(Text().size()) / static_cast<double>(in.size());
 }
@@ -120,7 +130,12 @@ int main(int argc, char** argv) {
     gs::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("mppc decompress / zlib inflate (output bytes/s)", reporter.Bytes("BM_MppcDecompress"),
-                        reporter.Bytes("BM_ZlibInflate"), 0.7);
+                        reporter.Bytes("BM_ZlibInflate"), 0);
+    Authc::Octets block(static_cast<int32_t>(kBlock * 4));
+    std::vector<uint8_t> out(Text().size());
+    gs::bench::RatioReporter::PrintPaired(
+        "mppc decompress / zlib inflate (output bytes/s)",
+        gs::bench::RatioReporter::PairedSpeedRatio([&] { DecompressAll(block); }, [&] { InflateAll(out); }), 0.7);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,9 +5,13 @@
 // repetition should not decide a ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace gs::bench {
 
@@ -30,6 +34,35 @@ public:
     void PrintRatio(const char* label, double ours, double anchor, double goal) const {
         const double ratio = anchor > 0 ? ours / anchor : 0;
         std::printf("ratio %s = %.3f", label, ratio);
+        if (goal > 0) std::printf("  (goal >= %.2f: %s)", goal, ratio >= goal ? "met" : "NOT met");
+        std::printf("\n");
+    }
+
+    // Times ours and anchor alternately, round after round, and returns the
+    // median of anchor time / ours time: on a shared machine a load change
+    // then hits both sides of a pair alike.
+    static double PairedSpeedRatio(const std::function<void()>& ours, const std::function<void()>& anchor,
+                                   int rounds = 31) {
+        using Clock = std::chrono::steady_clock;
+        const auto time = [](const std::function<void()>& f) {
+            const auto t0 = Clock::now();
+            f();
+            return std::chrono::duration<double>(Clock::now() - t0).count();
+        };
+        ours();
+        anchor();
+        std::vector<double> ratios;
+        for (int i = 0; i < rounds; ++i) {
+            const double a = time(anchor);
+            const double o = time(ours);
+            ratios.push_back(a / o);
+        }
+        std::nth_element(ratios.begin(), ratios.begin() + rounds / 2, ratios.end());
+        return ratios[static_cast<size_t>(rounds / 2)];
+    }
+
+    static void PrintPaired(const char* label, double ratio, double goal) {
+        std::printf("ratio %s, paired median = %.3f", label, ratio);
         if (goal > 0) std::printf("  (goal >= %.2f: %s)", goal, ratio >= goal ? "met" : "NOT met");
         std::printf("\n");
     }

@@ -46,7 +46,25 @@ int main(int argc, char** argv) {
     gs::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("rc4 ours/nettle (bytes/s, 16 KiB in place)", reporter.Bytes("BM_Rc4Ours"),
-                        reporter.Bytes("BM_Rc4Nettle"), 1.0);
+                        reporter.Bytes("BM_Rc4Nettle"), 0);
+    Authc::ARCFourSecurity rc4;
+    rc4.SetParameter(Authc::Octets(kKey, 16));
+    Authc::Octets block(kBlock);
+    block.Length(kBlock);
+    arcfour_ctx ctx;
+    arcfour_set_key(&ctx, 16, kKey);
+    std::vector<uint8_t> raw(kBlock);
+    // 64 blocks per timing, so that one timing is well above the clock's grain.
+    const auto ours = [&] {
+        for (int i = 0; i < 64; ++i) rc4.Update(block);
+        benchmark::DoNotOptimize(block.Buffer());
+    };
+    const auto nettle = [&] {
+        for (int i = 0; i < 64; ++i) arcfour_crypt(&ctx, raw.size(), raw.data(), raw.data());
+        benchmark::DoNotOptimize(raw.data());
+    };
+    gs::bench::RatioReporter::PrintPaired("rc4 ours/nettle (bytes/s, 16 KiB in place)",
+                                          gs::bench::RatioReporter::PairedSpeedRatio(ours, nettle), 1.0);
     benchmark::Shutdown();
     return 0;
 }
