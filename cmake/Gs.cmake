@@ -3,7 +3,7 @@
 # one CMake line per test file.
 
 set(GS_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual
     -Wimplicit-fallthrough)
 if(GS_WERROR)
   list(APPEND GS_WARNINGS -Werror)

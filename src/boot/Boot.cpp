@@ -12,6 +12,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/SceneDocument.h"
+#include "resources/ResourceBehaviour.h"
 #include "scripting/LuaManager.h"
 
 namespace gs {
@@ -21,6 +22,7 @@ void RegisterAll() {
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
+    ComponentRegistry::Register<ResourceBehaviour>("ResourceBehaviour");
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
 
@@ -29,7 +31,7 @@ const char* BuiltinFirstScene() {
   "name": "First",
   "objects": [
     {"name": "GameManager",
-     "components": [{"type": "GameBehaviour"}, {"type": "EternalObject"}]},
+     "components": [{"type": "GameBehaviour"}, {"type": "ResourceBehaviour"}, {"type": "EternalObject"}]},
     {"name": "UISystem", "rect": true,
      "components": [{"type": "Canvas", "fields": {"worldCamera": {"ref": "UISystem/Camera"}}},
                     {"type": "EternalObject"}],

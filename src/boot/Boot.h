@@ -9,7 +9,8 @@ namespace gs {
 // Registers component types and installs the script surface registrar.
 void RegisterAll();
 
-// The built-in first scene: "GameManager" (GameBehaviour), "UISystem" (a
+// The built-in first scene: "GameManager" (GameBehaviour, ResourceBehaviour),
+// "UISystem" (a
 // canvas with the UI camera "Camera" below it) and "EventSystem".
 const char* BuiltinFirstScene();
 

@@ -7,6 +7,7 @@
 #include "engine/SceneDocument.h"
 #include "engine/TextAsset.h"
 #include "engine/World.h"
+#include "resources/ResourceBehaviour.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
 #include "shell/PlatformProfile.h"
@@ -231,6 +232,90 @@ void ResourceManager::CleanAllForGc() {
     }
     mGameAssetList.clear();
     mGameObjectMap.clear();
+}
+
+ResourceBehaviour* ResourceManager::Runner() {
+    GameObject* root = World::Main().Find("GameManager");
+    ResourceBehaviour* runner = root ? root->GetComponent<ResourceBehaviour>() : nullptr;
+    if (!runner && !mSaidNoRunner) {
+        mSaidNoRunner = true;
+        LogManager::GetInstance().LogError(
+            "no ResourceBehaviour on the object GameManager: asynchronous loads and scene loads do not run");
+    }
+    return runner;
+}
+
+void ResourceManager::LoadAsset(const std::string& assetPath, const std::optional<std::string>& assetName,
+                                LoadTaskCallBack func) {
+    if (!func) func = &ResourceManager::LoadTaskFinishCallBack;
+    auto task = std::make_shared<LoadTask>(Lower(assetPath), assetName, std::move(func));
+    ResourceBehaviour* runner = Runner();
+    if (!runner) return;
+    AddLoadTask(task);
+    runner->StartLoadTask(task);
+}
+
+void ResourceManager::CreateGameObject(const std::string& assetPath, const std::optional<std::string>& assetName,
+                                       CreateGameObjectCallBack func) {
+    LoadAsset(assetPath, assetName, [this, func = std::move(func)](std::shared_ptr<Object> object) {
+        if (!object) {
+            if (func) func(nullptr);
+            return;
+        }
+        GameObject* instance = CreateGameObject(object);
+        UnloadAsset(object.get());
+        if (func) func(instance);
+    });
+}
+
+void ResourceManager::LoadScene(const std::string& scenePath, const std::string& sceneName,
+                                LoadSceneProgressCallBack func) {
+    if (mLoadSceneTask.mStatus != TaskStatus::Finished) return;
+    mLoadSceneTask.mSceneName = sceneName;
+    mLoadSceneTask.mScenePath = Lower(scenePath);
+    mLoadSceneTask.mProgressCallBack = std::move(func);
+    mLoadSceneTask.mStatus = TaskStatus::Start;
+    if (ResourceBehaviour* runner = Runner()) {
+        runner->StartLoadSceneTask(mLoadSceneTask);
+    } else {
+        // Nothing will ever run it: a task left in Start would keep IsBusy
+        // true for good.
+        mLoadSceneTask.mStatus = TaskStatus::Finished;
+    }
+}
+
+bool ResourceManager::IsBusy() const {
+    return mLoadSceneTask.mStatus != TaskStatus::Finished || !mLoadTaskList.empty();
+}
+
+void ResourceManager::AddLoadTask(const std::shared_ptr<LoadTask>& task) {
+    if (std::find(mLoadTaskList.begin(), mLoadTaskList.end(), task) == mLoadTaskList.end()) mLoadTaskList.push_back(task);
+}
+
+void ResourceManager::DropLoadTask(const std::shared_ptr<LoadTask>& task) {
+    auto it = std::find(mLoadTaskList.begin(), mLoadTaskList.end(), task);
+    if (it != mLoadTaskList.end()) mLoadTaskList.erase(it);
+}
+
+void ResourceManager::RemoveLoadTask(const std::shared_ptr<LoadTask>& task) {
+    DropLoadTask(task);
+    if (mLuaCheckDisconnect && !IsBusy()) {
+        auto handle = std::move(mLuaCheckDisconnect);
+        mLuaCheckDisconnect = nullptr;
+        handle();
+    }
+}
+
+void ResourceManager::ReleaseUse(const std::shared_ptr<GameAsset>& record) {
+    if (!record || record->mStatus == GameAssetStatus::Decrept) return;
+    // An open that was begun and abandoned: let the next load take it over.
+    if (!record->mAssetBundle && record->mStatus == GameAssetStatus::Ready) record->mStatus = GameAssetStatus::Init;
+    if (--record->mRefUseCnt > 0) return;
+    if (record->mAssetBundle) {
+        record->mAssetBundle->Unload(true);
+        record->mAssetBundle.reset();
+    }
+    RemoveGameAsset(record);
 }
 
 bool ResourceManager::ReadsPlainScripts() {

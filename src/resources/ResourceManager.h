@@ -13,6 +13,7 @@
 #include "engine/AssetBundleManifest.h"
 #include "engine/GameObject.h"
 #include "resources/GameAsset.h"
+#include "resources/LoadTask.h"
 #include "shell/Singleton.h"
 
 namespace gs {
@@ -56,6 +57,33 @@ public:
     // Closes every pack with its objects and forgets all records and instances.
     void CleanAllForGc();
 
+    // Asynchronous loads, run by the ResourceBehaviour on the root object
+    // "GameManager". The callback gets the object, or nothing when the pack or
+    // object is missing; a load without a name only opens the pack and never
+    // calls back.
+    void LoadAsset(const std::string& assetPath, const std::optional<std::string>& assetName, LoadTaskCallBack func);
+    // Loads a template and makes an instance, which alone holds the pack.
+    void CreateGameObject(const std::string& assetPath, const std::optional<std::string>& assetName,
+                          CreateGameObjectCallBack func);
+    // Starts a scene load unless one runs; the callback gets (false, progress)
+    // once per frame and (true, 1.0) once at the end.
+    void LoadScene(const std::string& scenePath, const std::string& sceneName, LoadSceneProgressCallBack func);
+    // A scene load runs or an object load is listed.
+    bool IsBusy() const;
+    // Called once, when the next object load to end leaves nothing loading.
+    void RegistLuaDisconnectHandle(std::function<void()> handle) { mLuaCheckDisconnect = std::move(handle); }
+    void AddLoadTask(const std::shared_ptr<LoadTask>& task);
+    void RemoveLoadTask(const std::shared_ptr<LoadTask>& task);
+    // Leaves the list without the disconnect check (a routine that was stopped).
+    void DropLoadTask(const std::shared_ptr<LoadTask>& task);
+    // The default completion: does nothing.
+    static void LoadTaskFinishCallBack(std::shared_ptr<Object>) {}
+    LoadSceneTask& GetLoadSceneTask() { return mLoadSceneTask; }
+    const std::vector<std::shared_ptr<LoadTask>>& LoadTasks() const { return mLoadTaskList; }
+    // Gives back one use of a record, closing its pack and dropping it when
+    // nothing else uses it.
+    void ReleaseUse(const std::shared_ptr<GameAsset>& record);
+
     // The custom loader of the Lua environment: module name to script bytes,
     // or nothing when no pack holds it. Throws CipherError for a script that
     // does not decipher.
@@ -87,6 +115,12 @@ private:
     std::vector<std::shared_ptr<GameAsset>> mGameAssetList;
     std::unordered_map<std::int64_t, Instance> mGameObjectMap;  // by instance id
     bool mSaidNoManifest = false;
+    LoadSceneTask mLoadSceneTask;
+    std::vector<std::shared_ptr<LoadTask>> mLoadTaskList;
+    std::function<void()> mLuaCheckDisconnect;
+    bool mSaidNoRunner = false;
+
+    class ResourceBehaviour* Runner();
 };
 
 }  // namespace gs
