@@ -173,10 +173,12 @@ void Session::Send() {
 void Session::SendLocked() {
     if (sendBuffer.Pos() != 0 || sendBuffer.Length() == 0) return;
     sendBuffer.Pos(sendBuffer.Length());
-    asio::post(strand, [self = shared_from_this(), view = Octets::Share(sendBuffer)] { self->StartSocketSend(view); });
+    asio::post(strand, [self = shared_from_this(), view = Octets::Share(sendBuffer)]() mutable {
+        self->StartSocketSend(std::move(view));
+    });
 }
 
-void Session::StartSocketSend(const Octets& view) {
+void Session::StartSocketSend(Octets view) {
     if (!client || !client->is_open()) {
         Fail(Failure::SendStartDisposed, 0, "send: socket already closed");
         return;
@@ -187,10 +189,11 @@ void Session::StartSocketSend(const Octets& view) {
         std::lock_guard lock(reportLock);
         if (sendObserver) sendObserver(requested);
     }
-    // The lambda keeps the share of the storage alive until the socket is done with it.
-    client->async_write_some(asio::buffer(view.Buffer(), static_cast<size_t>(requested)),
-                             asio::bind_executor(strand, [self = shared_from_this(), view, requested](
-                                                             const std::error_code& ec, size_t taken) {
+    const asio::const_buffer bytes(view.Buffer(), static_cast<size_t>(requested));
+    // The handler keeps the share of the storage alive until the socket is
+    // done with it (moved, never copied: a copy of an Octets copies its bytes).
+    client->async_write_some(bytes, asio::bind_executor(strand, [self = shared_from_this(), view = std::move(view),
+                                                                 requested](const std::error_code& ec, size_t taken) {
                                  self->OnSend(ec, taken, requested);
                              }));
 }

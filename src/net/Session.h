@@ -131,7 +131,7 @@ private:
     void OnReceive(const std::error_code& ec, size_t n);
     void Deliver(Protocol record);
     void SendLocked();
-    void StartSocketSend(const Octets& view);
+    void StartSocketSend(Octets view);
     void OnSend(const std::error_code& ec, size_t taken, int32_t requested);
     void KeepAliveTask();
     void CloseSocket();

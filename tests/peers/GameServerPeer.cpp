@@ -1,5 +1,6 @@
 #include "peers/GameServerPeer.h"
 
+#include <algorithm>
 #include <array>
 #include <asio/post.hpp>
 #include <asio/socket_base.hpp>
@@ -99,6 +100,9 @@ private:
             return;
         }
         if (inRc4) inRc4->Crypt(buffer.data(), static_cast<int32_t>(n));
+        // Grow geometrically: Octets grows to the exact length on every append.
+        if (rx.Capacity() < rx.Length() + static_cast<int32_t>(n))
+            rx.Resize(std::max(rx.Length() + static_cast<int32_t>(n), rx.Capacity() * 2));
         rx.Insert(buffer.data(), static_cast<int32_t>(n));
         {
             std::lock_guard lock(peer.mutex);
