@@ -10,8 +10,8 @@ namespace gs {
 void RegisterAll();
 
 // The built-in first scene: "GameManager" (GameBehaviour, ResourceBehaviour),
-// "UISystem" (a
-// canvas with the UI camera "Camera" below it) and "EventSystem".
+// "UISystem" (a canvas with the UI camera "Camera" below it) and
+// "EventSystem".
 const char* BuiltinFirstScene();
 
 // Makes the first scene from `sceneJsonPath` when that file exists, else the

@@ -27,7 +27,8 @@ void LogMissing(const std::string& assetPath, const std::optional<std::string>& 
 struct UseGuard {
     std::shared_ptr<LoadTask> task;
     std::vector<std::shared_ptr<GameAsset>> uses;
-    bool ended = false;
+    bool ended = false;           // the load ran to its end
+    bool usesHandedOver = false;  // its callback has run
     UseGuard() = default;
     UseGuard(const UseGuard&) = delete;
     UseGuard& operator=(const UseGuard&) = delete;
@@ -36,6 +37,7 @@ struct UseGuard {
         auto* rm = ResourceManager::GetInstanceNotCreate();
         if (!rm) return;
         rm->DropLoadTask(task);
+        if (usesHandedOver) return;
         for (auto it = uses.rbegin(); it != uses.rend(); ++it) rm->ReleaseUse(*it);
     }
 };
@@ -85,7 +87,12 @@ Routine ResourceBehaviour::ExecuteLoadTask(std::shared_ptr<LoadTask> task) {
         }
         co_await NextFrame{};  // another load is opening this pack
     }
-    co_await LoadGameAsset(path, task->mAssetName, task->mFinishCallBack);
+    // Once the callback has run, the load's use is the caller's. (The child
+    // routine cannot outlive this frame: both end with the same owner.)
+    co_await LoadGameAsset(path, task->mAssetName, [task, &guard](std::shared_ptr<Object> obj) {
+        guard.usesHandedOver = true;
+        if (task->mFinishCallBack) task->mFinishCallBack(std::move(obj));
+    });
     guard.ended = true;
     rm.RemoveLoadTask(task);
 }
