@@ -31,8 +31,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!mParent) return;
-    auto& list = mParent->mChildren;
+    auto& list = mParent ? mParent->mChildren : World::Main().mRoots;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& g) { return g.get() == gameObject(); });
     if (it == list.end()) return;
     auto self = *it;

@@ -78,6 +78,11 @@ inline bool InOrder(const std::vector<std::string>& lines, const std::string& fi
     return a != lines.end() && b != lines.end() && a < b;
 }
 
+// How many lines start with `prefix`.
+inline long CountPrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
 // A second component type, for lookups by type.
 class Marker : public Component {};
 
@@ -93,6 +98,11 @@ protected:
     void TearDown() override {
         World::ResetForTests();
         Journal().clear();
+    }
+    // A fresh world (for tables of cases within one test).
+    static void Fresh() {
+        World::ResetForTests();
+        TakeJournal();
     }
     static World& W() { return World::Main(); }
     static void Ticks(int n) {
