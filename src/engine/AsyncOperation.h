@@ -15,6 +15,8 @@ public:
     bool IsDone() const { return mDone; }
     // 0 to 1; 1 once done.
     float Progress() const { return mDone ? 1.0f : mProgress; }
+    // The frame in which it completed (valid once done).
+    long long CompletedFrame() const { return mCompletedFrame; }
 
     // Routines: co_await request.
     AsyncWait operator co_await() { return AsyncWait{shared_from_this()}; }
@@ -29,6 +31,7 @@ protected:
 private:
     friend class World;
     bool mDone = false;
+    long long mCompletedFrame = 0;
     float mProgress = 0.0f;
 };
 

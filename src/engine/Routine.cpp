@@ -40,7 +40,8 @@ void WaitUntil::await_suspend(Routine::Handle h) const { Wait(h, pred); }
 
 void AsyncWait::await_suspend(Routine::Handle h) const {
     auto req = op;
-    Wait(h, [req] { return req->IsDone(); });
+    // Not in the frame it completed in: its waiter sees it done a frame later.
+    Wait(h, [req] { return req->IsDone() && req->CompletedFrame() < World::Main().FrameCount(); });
 }
 
 }  // namespace gs

@@ -343,13 +343,17 @@ void World::Tick() {
     ++mFrame;
     Time::Set(dt, static_cast<float>(mGameTime), mFrame);
 
-    // 2. Posted work and pending requests.
-    MainThreadQueue::Main().Drain();
+    // 2. Posted work and pending requests. Requests made from here on (by
+    // posted work or by a step) take their first step next frame.
     {
         auto n = mRequests.size();
+        MainThreadQueue::Main().Drain();
         for (std::size_t i = 0; i < n; ++i) {
-            auto& op = mRequests[i];
-            if (!op->mDone && op->Step()) op->mDone = true;
+            auto op = mRequests[i];  // a step may add requests and move the vector
+            if (!op->mDone && op->Step()) {
+                op->mDone = true;
+                op->mCompletedFrame = mFrame;
+            }
         }
         std::erase_if(mRequests, [](const auto& op) { return op->mDone; });
     }
