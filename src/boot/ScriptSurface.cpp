@@ -1,9 +1,20 @@
 #include "boot/ScriptSurface.h"
 
+#include "boot/Wraps.h"
+#include "resources/Wraps.h"
+#include "scripting/Wraps.h"
+#include "shell/Wraps.h"
+
 namespace gs {
 
 void RegisterScriptSurface(lua_State* L) {
-    (void)L;
+    // Engine basics first: the classes below derive from them.
+    RegisterEngineCore(L);
+    RegisterLogManager(L);
+    RegisterResourceManager(L);
+    RegisterLuaManager(L);
+    RegisterGameBehaviour(L);
+    RegisterGameManager(L);
 }
 
 }  // namespace gs

@@ -80,6 +80,52 @@ struct ConstructFrom<T, R(A...)> {
 };
 
 // Class-typed members come back as aliases (see PushResult), the rest as copies.
+// A base class's member function bound on T: called with the T itself, so a
+// T's own userdata (which need not declare that base) is what it checks.
+template <class T, class M>
+struct SelfAs;
+template <class T, class R, class C, class... A>
+struct SelfAs<T, R (C::*)(A...)> {
+    R (C::*f)(A...);
+    R operator()(T& self, A... a) const { return (self.*f)(std::forward<A>(a)...); }
+};
+template <class T, class R, class C, class... A>
+struct SelfAs<T, R (C::*)(A...) const> {
+    R (C::*f)(A...) const;
+    R operator()(const T& self, A... a) const { return (self.*f)(std::forward<A>(a)...); }
+};
+template <class T, class R, class C, class... A>
+struct SelfAs<T, R (C::*)(A...) noexcept> : SelfAs<T, R (C::*)(A...)> {};
+template <class T, class R, class C, class... A>
+struct SelfAs<T, R (C::*)(A...) const noexcept> : SelfAs<T, R (C::*)(A...) const> {};
+
+template <class M>
+struct MemberClass {
+    using Type = void;
+};
+template <class M, class C>
+struct MemberClass<M C::*> {
+    using Type = C;
+};
+
+template <class T, class F>
+auto AdaptSelf(F f) {
+    if constexpr (std::is_member_function_pointer_v<F>) {
+        using C = typename MemberClass<F>::Type;
+        if constexpr (!std::is_same_v<C, T> && std::is_base_of_v<C, T>) {
+            using Plain = std::remove_cv_t<F>;
+            if constexpr (requires { SelfAs<T, Plain>{f}; })
+                return SelfAs<T, Plain>{f};
+            else
+                return SelfAs<T, Plain>{{f}};
+        } else {
+            return f;
+        }
+    } else {
+        return f;
+    }
+}
+
 template <class T, class V>
 struct FieldGet {
     V T::*member;
@@ -145,7 +191,7 @@ public:
     template <class... Fs>
     ClassBuilder& Method(const char* name, Fs... fs) {
         std::string full = mName + "." + name;
-        PushFunction<1>(mL, full.c_str(), fs...);
+        PushFunction<1>(mL, full.c_str(), detail::AdaptSelf<T>(fs)...);
         detail::StoreInPart(mL, TypeOf<T>(), "__class", name);
         return *this;
     }
@@ -160,7 +206,7 @@ public:
     template <class G>
     ClassBuilder& Property(const char* name, G getter) {
         std::string full = mName + "." + name;
-        PushFunction<1>(mL, full.c_str(), getter);
+        PushFunction<1>(mL, full.c_str(), detail::AdaptSelf<T>(getter));
         detail::StoreInPart(mL, TypeOf<T>(), "__getters", name);
         detail::EnableProperties(mL, TypeOf<T>());
         return *this;
@@ -171,7 +217,7 @@ public:
     ClassBuilder& Property(const char* name, G getter, S setter) {
         Property(name, getter);
         std::string full = mName + "." + name;
-        PushFunction<1, detail::Style::Setter>(mL, full.c_str(), setter);
+        PushFunction<1, detail::Style::Setter>(mL, full.c_str(), detail::AdaptSelf<T>(setter));
         detail::StoreInPart(mL, TypeOf<T>(), "__setters", name);
         return *this;
     }
@@ -204,7 +250,7 @@ public:
     template <class F>
     ClassBuilder& ToString(F fn) {
         std::string full = mName + ".__tostring";
-        PushFunction<1>(mL, full.c_str(), fn);
+        PushFunction<1>(mL, full.c_str(), detail::AdaptSelf<T>(fn));
         detail::StoreToString(mL, TypeOf<T>());
         return *this;
     }

@@ -209,34 +209,36 @@ struct IsTuple<std::tuple<T...>> : std::true_type {};
 template <class T>
 concept UserdataClass = requires { Stack<std::remove_cv_t<T>>::kUserdata; };
 
-// Pushes one result; keepAlive is the stack index of the object a reference
-// or pointer result may point into (0: none).
+// Pushes one result; a reference or pointer result may point into the
+// object at stack index `first` (when that is a userdata), which is then
+// kept alive with it.
 template <class R>
-int PushResult(lua_State* L, R&& r, int keepAlive) {
+int PushResult(lua_State* L, R&& r, int first) {
     using V = std::remove_cvref_t<R>;
+    auto keepAliveIndex = [&] { return lua_type(L, first) == LUA_TUSERDATA ? first : 0; };
     if constexpr (std::is_same_v<V, Pushed>) {
         return r.count;
     } else if constexpr (IsTuple<V>::value) {
         return std::apply(
-            [&](auto&&... e) { return (PushResult<decltype(e)>(L, std::forward<decltype(e)>(e), keepAlive) + ... + 0); },
+            [&](auto&&... e) { return (PushResult<decltype(e)>(L, std::forward<decltype(e)>(e), first) + ... + 0); },
             std::forward<R>(r));
     } else if constexpr (std::is_lvalue_reference_v<R> && !std::is_const_v<std::remove_reference_t<R>> &&
                          UserdataClass<V> && !std::is_base_of_v<gs::Object, V>) {
         // An alias cannot keep an engine object's member alive (the engine
         // owns it): those are copied.
         if constexpr (std::is_copy_constructible_v<V>) {
-            UdHeader* owner = keepAlive ? ToHeader(L, keepAlive) : nullptr;
+            UdHeader* owner = ToHeader(L, first);
             if (owner && owner->kind == UdKind::Handle) {
                 PushValue<V>(L, r);
                 return 1;
             }
         }
-        PushRaw(L, &r, TypeOf<V>(), keepAlive);
+        PushRaw(L, &r, TypeOf<V>(), keepAliveIndex());
         return 1;
     } else if constexpr (std::is_pointer_v<V> && UserdataClass<std::remove_pointer_t<V>> &&
                          !std::is_base_of_v<gs::Object, std::remove_cv_t<std::remove_pointer_t<V>>>) {
         using T = std::remove_cv_t<std::remove_pointer_t<V>>;
-        PushRaw(L, const_cast<T*>(r), TypeOf<T>(), keepAlive);
+        PushRaw(L, const_cast<T*>(r), TypeOf<T>(), keepAliveIndex());
         return 1;
     } else {
         StackOf<R>::Push(L, std::forward<R>(r));
@@ -247,7 +249,6 @@ int PushResult(lua_State* L, R&& r, int keepAlive) {
 template <class F>
 int CallAndPush(lua_State* L, F& f, int first) {
     using B = Bound<F>;
-    int keepAlive = lua_type(L, first) == LUA_TUSERDATA ? first : 0;
     return [&]<std::size_t... I>(std::index_sequence<I...>) -> int {
         auto invoke = [&]() -> decltype(auto) {
             if constexpr (B::kTakesState)
@@ -262,7 +263,7 @@ int CallAndPush(lua_State* L, F& f, int first) {
             invoke();
             return 0;
         } else {
-            return PushResult<typename B::Result>(L, invoke(), keepAlive);
+            return PushResult<typename B::Result>(L, invoke(), first);
         }
     }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
 }

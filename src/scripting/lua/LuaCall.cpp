@@ -19,18 +19,12 @@ int MessageHandler(lua_State* L) {
     return 1;
 }
 
-bool ProtectedCall(lua_State* L, int handlerIdx, int nargs, int nresults) {
-    int status = lua_pcall(L, nargs, nresults, handlerIdx);
-    if (status == LUA_OK) {
-        lua_remove(L, handlerIdx);
-        return true;
-    }
+void ReportCallError(lua_State* L) {
     size_t len = 0;
     const char* text = lua_tolstring(L, -1, &len);
     std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
-    lua_settop(L, handlerIdx - 1);
+    lua_pop(L, 2);
     ReportError(L, message);
-    return false;
 }
 
 bool EnsureStack(lua_State* L, int n) {
@@ -49,7 +43,9 @@ bool PCall(lua_State* L, int nargs, int nresults) {
     int handler = lua_gettop(L) - nargs;  // the function's slot
     lua_pushcfunction(L, &detail::MessageHandler);
     lua_insert(L, handler);
-    return detail::ProtectedCall(L, handler, nargs, nresults);
+    if (!detail::ProtectedCall(L, nargs, nresults)) return false;
+    lua_remove(L, handler);
+    return true;
 }
 
 std::optional<std::vector<LuaRef>> RunChunk(lua_State* L, std::string_view source,

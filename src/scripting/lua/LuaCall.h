@@ -20,12 +20,20 @@ namespace gs::lua {
 namespace detail {
 // Message handler: the error value as text, with a traceback.
 int MessageHandler(lua_State* L);
-// Calls the function just above the handler at `handlerIdx`, with the nargs
-// values above it. Success: the handler is removed and the results stay.
-// Failure: everything from the handler up is popped, the error is reported.
-bool ProtectedCall(lua_State* L, int handlerIdx, int nargs, int nresults);
+// Calls the function just above the message handler, with the nargs values
+// above it. Success: handler and results stay. Failure: handler and error are
+// popped, the error is reported.
+inline bool ProtectedCall(lua_State* L, int nargs, int nresults);
+// Reports the error on top of the stack and pops it and the handler below it.
+void ReportCallError(lua_State* L);
 // Reports that the stack cannot grow by n; true when it can.
 bool EnsureStack(lua_State* L, int n);
+
+inline bool ProtectedCall(lua_State* L, int nargs, int nresults) {
+    if (lua_pcall(L, nargs, nresults, -(nargs + 2)) == LUA_OK) return true;
+    ReportCallError(L);
+    return false;
+}
 }  // namespace detail
 
 // Calls the function below its nargs arguments at the top of the stack.
@@ -37,12 +45,11 @@ bool PCall(lua_State* L, int nargs, int nresults);
 template <class... Args>
 bool Call(lua_State* L, const LuaRef& fn, Args&&... args) {
     if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return false;
-    int handler = lua_gettop(L) + 1;
     lua_pushcfunction(L, &detail::MessageHandler);
     fn.Push(L);
     (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
-    if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(Args)), 0)) return false;
-    lua_settop(L, handler - 1);
+    if (!detail::ProtectedCall(L, static_cast<int>(sizeof...(Args)), 0)) return false;
+    lua_pop(L, 1);
     return true;
 }
 
@@ -53,11 +60,10 @@ std::optional<R> CallReturn(lua_State* L, const LuaRef& fn, Args&&... args) {
     static_assert(!std::is_same_v<R, std::string_view> && !std::is_same_v<R, const char*>,
                   "the text would not outlive the call; use std::string");
     if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return std::nullopt;
-    int handler = lua_gettop(L) + 1;
     lua_pushcfunction(L, &detail::MessageHandler);
     fn.Push(L);
     (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
-    if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(Args)), 1)) return std::nullopt;
+    if (!detail::ProtectedCall(L, static_cast<int>(sizeof...(Args)), 1)) return std::nullopt;
     std::optional<R> out;
     if (Stack<R>::Is(L, -1)) {
         out.emplace(Stack<R>::Get(L, -1));
@@ -65,7 +71,7 @@ std::optional<R> CallReturn(lua_State* L, const LuaRef& fn, Args&&... args) {
         ReportError(L, std::string("bad result (") + Stack<R>::Expected() + " expected, got " +
                            luaL_typename(L, -1) + ")");
     }
-    lua_settop(L, handler - 1);
+    lua_pop(L, 2);
     return out;
 }
 
@@ -77,12 +83,12 @@ std::optional<std::vector<LuaRef>> CallResults(lua_State* L, const LuaRef& fn, A
     lua_pushcfunction(L, &detail::MessageHandler);
     fn.Push(L);
     (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
-    if (!detail::ProtectedCall(L, handler, static_cast<int>(sizeof...(Args)), LUA_MULTRET))
+    if (!detail::ProtectedCall(L, static_cast<int>(sizeof...(Args)), LUA_MULTRET))
         return std::nullopt;
     std::vector<LuaRef> out;
     int top = lua_gettop(L);
-    out.reserve(static_cast<size_t>(top - handler + 1));
-    for (int i = handler; i <= top; ++i) out.push_back(LuaRef::FromStack(L, i));
+    out.reserve(static_cast<size_t>(top - handler));
+    for (int i = handler + 1; i <= top; ++i) out.push_back(LuaRef::FromStack(L, i));
     lua_settop(L, handler - 1);
     return out;
 }

@@ -1,0 +1,9 @@
+#pragma once
+// Script registrations of the scripting host and of the engine basics (run
+// from boot/ScriptSurface.cpp).
+#include <lua.hpp>
+
+namespace gs {
+void RegisterEngineCore(lua_State* L);
+void RegisterLuaManager(lua_State* L);
+}  // namespace gs
