@@ -157,8 +157,14 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
         }
         case PackKind::Sprite:
             if (auto j = parseJson()) {
+                auto texField = j->is_object() ? j->find("texture") : j->end();
+                if (!j->is_object() || (texField != j->end() && !texField->is_string())) {
+                    Console::LogError("pack " + mPath + ": sprite '" + item.name +
+                                      "' must be {\"texture\": name, \"rect\": [x, y, w, h]}");
+                    break;
+                }
                 std::shared_ptr<Texture2D> tex;
-                std::string texName = j->value("texture", "");
+                std::string texName = texField != j->end() ? texField->get<std::string>() : "";
                 for (std::size_t i = 0; i < mPack.items().size(); ++i) {
                     const auto& other = mPack.items()[i];
                     if (other.kind == PackKind::Texture && other.name == texName) {

@@ -90,6 +90,12 @@ std::optional<AssetPack> AssetPack::Parse(std::string bytes, std::string* error)
 }
 
 std::optional<AssetPack> AssetPack::ReadFile(const std::string& path, std::string* error) {
+    // A directory opens as a stream whose end lies far beyond any real size.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error) *error = "cannot open " + path + (std::filesystem::exists(path, ec) ? ": not a file" : "");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path;
