@@ -1,0 +1,41 @@
+#pragma once
+// LuaProtocolPort: delivers the network manager's reports to the script table
+// "LuaProtocolManager", calling its functions "OnConnected", "OnDisconnet",
+// "DispatchProtocol" and "ExceptionProcess" with the table itself first.
+//
+// The table and its functions are read once, when the port is made; later
+// changes of the table are not seen. A missing table or function makes its
+// calls be skipped, which one error line at construction names. Main thread
+// only, like every Lua call; script errors go to the state's error sink.
+#include <lua.hpp>
+
+#include "net/ProtocolScriptPort.h"
+#include "scripting/lua/LuaRef.h"
+
+namespace Authc {
+
+class LuaProtocolPort : public ProtocolScriptPort {
+public:
+    static constexpr const char* TableName = "LuaProtocolManager";
+
+    explicit LuaProtocolPort(lua_State* L);
+
+    // OnConnected(module, ast)
+    void OnConnected(AuthcSessionType ast) override;
+    // OnDisconnet(module, { failType = failType })
+    void OnDisconnet(const std::string& failType) override;
+    // DispatchProtocol(module, record); the script reads Type and Data.
+    void DispatchProtocol(const Protocol& pro) override;
+    // ExceptionProcess(module, { code = e.code, message = e.message })
+    void ExceptionProcess(const AuthcException& e) override;
+
+private:
+    lua_State* mLuaEnv;
+    gs::lua::LuaRef mLuaModule;
+    gs::lua::LuaRef mOnConnected;
+    gs::lua::LuaRef mOnDisconnect;
+    gs::lua::LuaRef mDispatchProtocol;
+    gs::lua::LuaRef mExceptionProcess;
+};
+
+}  // namespace Authc
