@@ -4,6 +4,7 @@
 #include "resources/Wraps.h"
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
+#include "ui/Wraps.h"
 
 namespace gs {
 
@@ -15,6 +16,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterLuaManager(L);
     RegisterGameBehaviour(L);
     RegisterGameManager(L);
+    RegisterGameUtils(L);
 }
 
 }  // namespace gs
