@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Application.h"
+#include "net/AuthcManager.h"
+#include "net/wrap_Net.h"
+#include "peers/GameServerPeer.h"
+#include "scripting/lua/Binding.h"
+#include "shell/LogManager.h"
+#include "support/TestSupport.h"
+
+using Authc::AuthcManager;
+using gs::lua::LuaRef;
+using gs::peers::GameServerPeer;
+
+namespace {
+
+class NetScriptTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static gs::test::TempDir data;
+        gs::Application::SetPersistentDataDir(data.str());
+    }
+    NetScriptTest() {
+        gs::lua::SetErrorSink(L, [this](const std::string& e) { errors.push_back(e); });
+        gs::RegisterNet(L);
+    }
+    // The manager holds references into this state: it goes first.
+    ~NetScriptTest() override { AuthcManager::ResetForTests(); }
+
+    bool Run(const std::string& code) { return gs::lua::RunChunk(L, code, "=test").has_value(); }
+    bool RunFile(const std::string& name) {
+        return Run(gs::test::ReadFile(gs::test::SourceDir() / "tests/lua/net" / name));
+    }
+    std::vector<std::string> Events() { return LuaRef::Global(L, "events").As<std::vector<std::string>>().value(); }
+    std::string LogText() { return gs::test::ReadFile(gs::LogManager::GetInstance().GetPath()); }
+
+    // Frames until the script's global `name` is set, at most ten seconds.
+    bool RunFramesUntil(const char* name) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (LuaRef::Global(L, name).IsNil()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            AuthcManager::GetInstance().Run();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    gs::lua::LuaState L;
+    std::vector<std::string> errors;
+};
+
+TEST_F(NetScriptTest, KeysRc4BothWaysAndParsesTheCompressedReply) {
+    GameServerPeer peer;
+    ASSERT_TRUE(RunFile("net_roundtrip.lua")) << (errors.empty() ? "" : errors[0]);
+
+    // A host that is no name: one ExceptionProcess with the table of code and message.
+    ASSERT_TRUE(Run("connect('', 1)"));
+    AuthcManager::GetInstance().Run();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"error -1 host name is empty"}));
+
+    ASSERT_TRUE(Run("events = {} connect('" + peer.Address() + "', " + std::to_string(peer.Port()) + ")"));
+    ASSERT_TRUE(RunFramesUntil("reply")) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_EQ(Events(), (std::vector<std::string>{"connected 0", "dispatch Peer.KeyAck", "dispatch Game.Hello"}));
+    ASSERT_TRUE(Run("r1, r2, r3, r4, r5 = table.unpack(reply)"));
+    EXPECT_EQ(LuaRef::Global(L, "r1").As<std::string>(), "h\xC3\xA9llo");
+    EXPECT_EQ(LuaRef::Global(L, "r2").As<int>(), 300);
+    EXPECT_EQ(LuaRef::Global(L, "r3").As<int>(), -2);
+    EXPECT_EQ(LuaRef::Global(L, "r4").As<int>(), 600);
+    EXPECT_NE(LuaRef::Global(L, "r5").As<std::string>()->find("UnmarshalInt32"), std::string::npos);
+
+    // The peer read the record deciphered, byte for byte as the script wrote it.
+    const auto records = peer.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].Type(), "Game.Hello");
+    EXPECT_EQ(records[1].Data().Length(), 2 + 6 + 2 + 4 + 2 + 600);
+}
+
+TEST_F(NetScriptTest, MissingTableOrFunctionsAreNamedOnceAndSkipped) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"LuaProtocolManager = nil", "no global table \"LuaProtocolManager\""},
+        {"LuaProtocolManager = { DispatchProtocol = function() end, ExceptionProcess = function() end }",
+         "\"LuaProtocolManager\" has no OnConnected, OnDisconnet; those calls are skipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        AuthcManager::ResetForTests();
+        ASSERT_TRUE(Run(c.script));
+        GameServerPeer peer;
+        AuthcManager::GetInstance().Connect(Authc::AuthcSessionType::Logic, peer.Address(), peer.Port(), true);
+        ASSERT_TRUE(peer.WaitAccepted(1));
+        peer.CloseConnections();  // a disconnection and an error for the scripts that are not there
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (AuthcManager::GetInstance().GetSession(Authc::AuthcSessionType::Logic) &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AuthcManager::GetInstance().Run();
+        EXPECT_NE(LogText().find(c.line), std::string::npos) << LogText();
+        EXPECT_TRUE(errors.empty()) << errors[0];
+    }
+}
+
+}  // namespace
