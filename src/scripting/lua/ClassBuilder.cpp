@@ -133,6 +133,7 @@ std::string_view PushParentOf(lua_State* L, std::string_view path) {
 }
 
 void PrepareClass(lua_State* L, TypeInfo& info) {
+    ForgetTrivialValueMetatable(L, info);
     EnsureMetatable(L, info);
     int mt = lua_gettop(L);
     lua_pushstring(L, info.name.c_str());
@@ -182,6 +183,7 @@ bool HasProperties(lua_State* L, TypeInfo& info) {
 
 void EnableProperties(lua_State* L, TypeInfo& info) {
     if (HasProperties(L, info)) return;
+    ForgetTrivialValueMetatable(L, info);
     PushMetatable(L, info);
     int mt = lua_gettop(L);
     lua_getfield(L, mt, "__class");
@@ -221,6 +223,7 @@ void StoreConstructorCall(lua_State* L, TypeInfo& info) {
 
 void StoreToString(lua_State* L, TypeInfo& info) {
     lua_pushcclosure(L, &ToStringGuard, 1);
+    ForgetTrivialValueMetatable(L, info);
     PushMetatable(L, info);
     lua_insert(L, -2);
     lua_setfield(L, -2, "__tostring");

@@ -27,8 +27,7 @@ void ReportCallError(lua_State* L) {
     ReportError(L, message);
 }
 
-bool EnsureStack(lua_State* L, int n) {
-    if (lua_checkstack(L, n)) return true;
+bool ReportStackOverflow(lua_State* L) {
     ReportError(L, "stack overflow (cannot call into Lua)");
     return false;
 }

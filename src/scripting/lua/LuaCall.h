@@ -26,8 +26,9 @@ int MessageHandler(lua_State* L);
 inline bool ProtectedCall(lua_State* L, int nargs, int nresults);
 // Reports the error on top of the stack and pops it and the handler below it.
 void ReportCallError(lua_State* L);
-// Reports that the stack cannot grow by n; true when it can.
-bool EnsureStack(lua_State* L, int n);
+bool ReportStackOverflow(lua_State* L);
+// True when the stack can grow by n; else reports it.
+inline bool EnsureStack(lua_State* L, int n) { return lua_checkstack(L, n) || ReportStackOverflow(L); }
 
 inline bool ProtectedCall(lua_State* L, int nargs, int nresults) {
     if (lua_pcall(L, nargs, nresults, -(nargs + 2)) == LUA_OK) return true;

@@ -7,16 +7,6 @@
 
 namespace gs::lua {
 
-struct LuaRef::Cell {
-    Cell(std::shared_ptr<detail::ReleaseQueue> q, int r) : queue(std::move(q)), ref(r) {}
-    ~Cell() { queue->Release(ref); }
-    Cell(const Cell&) = delete;
-    Cell& operator=(const Cell&) = delete;
-
-    std::shared_ptr<detail::ReleaseQueue> queue;
-    int ref;
-};
-
 namespace {
 // (t, k) -> t[k], run protected so that a failing __index cannot escape.
 int GetField(lua_State* L) {
@@ -48,15 +38,6 @@ LuaRef LuaRef::Global(lua_State* L, std::string_view name) {
     LuaRef out = FromStack(L, -1);
     lua_pop(L, 2);
     return out;
-}
-
-lua_State* LuaRef::State() const { return mCell ? mCell->queue->Main() : nullptr; }
-
-void LuaRef::Push(lua_State* L) const {
-    if (mCell && mCell->queue->Main())
-        lua_rawgeti(L, LUA_REGISTRYINDEX, mCell->ref);
-    else
-        lua_pushnil(L);
 }
 
 int LuaRef::Type() const {

@@ -12,11 +12,9 @@
 
 #include <lua.hpp>
 
-namespace gs::lua {
+#include "scripting/lua/LuaRuntime.h"
 
-namespace detail {
-class ReleaseQueue;
-}
+namespace gs::lua {
 
 class LuaRef {
 public:
@@ -29,7 +27,12 @@ public:
     static LuaRef Global(lua_State* L, std::string_view name);
 
     // Pushes the value; nil when empty or when the state has been closed.
-    void Push(lua_State* L) const;
+    void Push(lua_State* L) const {
+        if (mCell && mCell->queue->Main())
+            lua_rawgeti(L, LUA_REGISTRYINDEX, mCell->ref);
+        else
+            lua_pushnil(L);
+    }
 
     bool IsNil() const { return State() == nullptr; }
     explicit operator bool() const { return !IsNil(); }
@@ -51,7 +54,7 @@ public:
     std::optional<T> As() const;
 
     // The main thread of the owning state, or nullptr when empty or closed.
-    lua_State* State() const;
+    lua_State* State() const { return mCell ? mCell->queue->Main() : nullptr; }
 
     // Lets go of the value (queued release).
     void Reset() { mCell.reset(); }
@@ -60,7 +63,16 @@ public:
     bool RawEquals(const LuaRef& other) const;
 
 private:
-    struct Cell;
+    // The registry slot, released through the queue by the last holder.
+    struct Cell {
+        Cell(std::shared_ptr<detail::ReleaseQueue> q, int r) : queue(std::move(q)), ref(r) {}
+        ~Cell() { queue->Release(ref); }
+        Cell(const Cell&) = delete;
+        Cell& operator=(const Cell&) = delete;
+
+        std::shared_ptr<detail::ReleaseQueue> queue;
+        int ref;
+    };
     // Pops the value on top of L's stack and stores it as value[field].
     bool SetFromTop(lua_State* L, std::string_view field) const;
 

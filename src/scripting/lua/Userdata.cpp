@@ -1,5 +1,7 @@
 #include "scripting/lua/Userdata.h"
 
+#include <string_view>
+
 namespace gs::lua {
 namespace detail {
 
@@ -82,6 +84,37 @@ void EnsureMetatable(lua_State* L, TypeInfo& info) {
     lua_setfield(L, -2, "__tostring");
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &info);
+}
+
+namespace {
+// A distinct light-userdata key per TypeInfo for its no-__gc copy.
+void* TrivialKey(TypeInfo& info) { return reinterpret_cast<char*>(&info) + 1; }
+}  // namespace
+
+void PushTrivialValueMetatable(lua_State* L, TypeInfo& info) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, TrivialKey(info)) == LUA_TTABLE) return;
+    lua_pop(L, 1);
+    PushMetatable(L, info);
+    int mt = lua_gettop(L);
+    lua_createtable(L, 0, 8);
+    lua_pushnil(L);
+    while (lua_next(L, mt)) {
+        if (lua_type(L, -2) == LUA_TSTRING && std::string_view(lua_tostring(L, -2)) == "__gc") {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_remove(L, mt);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, TrivialKey(info));
+}
+
+void ForgetTrivialValueMetatable(lua_State* L, TypeInfo& info) {
+    lua_pushnil(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, TrivialKey(info));
 }
 
 void PushMetatable(lua_State* L, TypeInfo& info) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include <lua.hpp>
@@ -83,6 +84,11 @@ inline void* ToCheckedPointer(lua_State* L, int idx, const TypeInfo& want) {
 // Pushes the per-state metatable of `info`, making a bare one (no members)
 // when the type was never bound in this state.
 void PushMetatable(lua_State* L, TypeInfo& info);
+// The metatable for values with nothing to destroy: the same, without __gc,
+// so the collector frees them without a finaliser call each.
+void PushTrivialValueMetatable(lua_State* L, TypeInfo& info);
+// Drops that copy after the metatable changed (it is remade on demand).
+void ForgetTrivialValueMetatable(lua_State* L, TypeInfo& info);
 // True when `info` has a metatable in this state.
 bool HasMetatable(lua_State* L, TypeInfo& info);
 // Creates and stores the generic metatable (__name, __gc, __eq, __tostring)
@@ -107,7 +113,10 @@ T* PushValue(lua_State* L, A&&... args) {
     }
     T* obj = new (at) T(std::forward<A>(args)...);
     h->ptr = obj;
-    PushMetatable(L, info);
+    if constexpr (std::is_trivially_destructible_v<T>)
+        PushTrivialValueMetatable(L, info);
+    else
+        PushMetatable(L, info);
     lua_setmetatable(L, -2);
     return obj;
 }
