@@ -15,6 +15,7 @@
 // root object's name.
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +47,11 @@ public:
     // world is unchanged then.
     static GameObject* InstantiateTemplate(const nlohmann::json& doc, Transform* parent = nullptr,
                                            const std::string& nameOverride = "");
-    // Instantiates a scene's objects as roots; returns them.
-    static std::vector<GameObject*> InstantiateScene(const nlohmann::json& doc);
+    // Instantiates a scene's objects as roots; returns them. `beforeAdopt`
+    // runs once the whole scene is built and its fields set, just before its
+    // objects enter the world; a bad document throws before it runs.
+    static std::vector<GameObject*> InstantiateScene(const nlohmann::json& doc,
+                                                     const std::function<void()>& beforeAdopt = {});
 };
 
 }  // namespace gs

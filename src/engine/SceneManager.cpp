@@ -26,9 +26,10 @@ std::string Load(const std::string& name) {
     if (!bundle || !bundle->isOpen()) return "no open pack holds scene '" + name + "'";
     auto scene = std::dynamic_pointer_cast<SceneAsset>(bundle->LoadAsset(name));
     if (!scene) return "scene '" + name + "' cannot be read";
-    World::Main().UnloadSceneObjects();
+    // The current scene goes only once the new one has been built: a bad
+    // document leaves it as it was.
     try {
-        SceneDocument::InstantiateScene(scene->document());
+        SceneDocument::InstantiateScene(scene->document(), [] { World::Main().UnloadSceneObjects(); });
     } catch (const SceneDocumentError& e) {
         return "scene '" + name + "': " + e.what();
     }
