@@ -58,7 +58,8 @@ public:
             socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
             socket.close(ignored);
         }
-        writes.clear();
+        // A write in flight still reads its buffer until it completes.
+        if (!writing) writes.clear();
     }
 
     bool Open() const { return socket.is_open(); }

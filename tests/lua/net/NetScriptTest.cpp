@@ -29,8 +29,13 @@ protected:
         gs::lua::SetErrorSink(L, [this](const std::string& e) { errors.push_back(e); });
         gs::RegisterNet(L);
     }
-    // The manager holds references into this state: it goes first.
-    ~NetScriptTest() override { AuthcManager::ResetForTests(); }
+    // Sessions the scripts were handed die with the state, and their sockets
+    // need the manager's socket loop: collect them first. The manager holds
+    // references into this state: it goes before the state.
+    ~NetScriptTest() override {
+        lua_gc(L, LUA_GCCOLLECT);
+        AuthcManager::ResetForTests();
+    }
 
     bool Run(const std::string& code) { return gs::lua::RunChunk(L, code, "=test").has_value(); }
     bool RunFile(const std::string& name) {
