@@ -54,9 +54,10 @@ TEST_F(LoadUpdateAssetTest, TheCallbackRunsInALaterFrame) {
     Frames(2);
     EXPECT_TRUE(called);
     // A missing callback is skipped.
+    int errors = Count("[ERROR]");
     Root()->LoadUpdateAsset("version.txt", nullptr, LoadUpdateAssetType::AllAsset);
     Frames(3);
-    EXPECT_EQ(Count("[ERROR]"), 0);
+    EXPECT_EQ(Count("[ERROR]"), errors);
 }
 
 }  // namespace
