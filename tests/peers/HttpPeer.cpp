@@ -129,6 +129,8 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
             });
             return;
         case Fault::CloseAfter:
+            // Without it httplib keeps the cut connection open until its read time-out.
+            res.set_header("Connection", "close");
             res.set_content_provider(count, type, [content, from, fault](std::size_t off, std::size_t, httplib::DataSink& sink) {
                 if (off >= fault.bytes) return false;
                 std::size_t n = std::min(fault.bytes - off, std::size_t{4096});
@@ -137,6 +139,12 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
             });
             return;
         case Fault::StallAfterHeaders:
+            res.set_header("Connection", "close");
+            if (req.method == "HEAD") {
+                // A HEAD has no body to stall in: it stalls before its headers.
+                SleepUnlessStopped(fault.delay);
+                return;
+            }
             res.set_content_provider(count, type, [this, fault](std::size_t, std::size_t, httplib::DataSink&) {
                 SleepUnlessStopped(fault.delay);
                 return false;
@@ -156,6 +164,8 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
         }
     });
 
+    // Idle keep-alive connections hold up the stop for this long.
+    mServer->set_keep_alive_timeout(1);
     mPort = mServer->bind_to_any_port("127.0.0.1");
     if (mPort <= 0) throw std::runtime_error("HttpPeer: cannot bind 127.0.0.1");
     mListener = std::thread([this] { mServer->listen_after_bind(); });

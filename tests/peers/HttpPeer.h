@@ -37,7 +37,7 @@ public:
         IgnoreRange,        // 200 and the whole file, even to a ranged request
         NoContentLength,    // the body chunked, so no Content-Length
         CloseAfter,         // full Content-Length, `bytes` of body, then the connection closes
-        StallAfterHeaders,  // headers, then silence for `delay`, then the connection closes
+        StallAfterHeaders,  // headers, then silence for `delay`, then the connection closes (HEAD: silence first)
         Status,             // `status` with a short text body
         SlowDrip,           // the body `bytes` at a time, `delay` apart
     };
