@@ -1,6 +1,7 @@
 #include "boot/ScriptSurface.h"
 
 #include "boot/Wraps.h"
+#include "net/wrap_Net.h"
 #include "resources/Wraps.h"
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
@@ -17,6 +18,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameBehaviour(L);
     RegisterGameManager(L);
     RegisterGameUtils(L);
+    RegisterNet(L);
 }
 
 }  // namespace gs
