@@ -1,5 +1,6 @@
 #include "engine/TextRequest.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,12 @@ std::string TextRequest::PathOf(const std::string& address) {
 
 bool TextRequest::Step() {
     std::string path = PathOf(mAddress);
+    // A directory would read as empty text, a pipe would block the frame.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        mError = "cannot read " + mAddress + ": not a file";
+        return true;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         mError = "cannot open " + mAddress;

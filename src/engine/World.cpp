@@ -25,7 +25,12 @@ void World::ResetForTests(double step) {
     gMain->SetClock(std::make_unique<FixedStepClock>(step));
 }
 
-World::World() { SetClock(std::make_unique<SteadyClock>()); }
+World::World() {
+    // A new world starts at frame zero, with nothing drawn.
+    Time::Set(0.0f, 0.0f, 0);
+    GUI::BeginFrame();
+    SetClock(std::make_unique<SteadyClock>());
+}
 
 World::~World() {
     World* saved = gMain;
