@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,13 @@ bool ReadField(const nlohmann::json& fields, const char* name, T& out) {
         return true;
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!it->is_number()) throw SceneDocumentError(std::string("field '") + name + "' must be a number");
+        if constexpr (std::is_integral_v<T>) {
+            // Converting an out-of-range number to an integer is undefined.
+            double d = it->template get<double>();
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+                  d <= static_cast<double>(std::numeric_limits<T>::max())))
+                throw SceneDocumentError(std::string("field '") + name + "' is out of range");
+        }
         out = it->template get<T>();
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {

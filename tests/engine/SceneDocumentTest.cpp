@@ -2,6 +2,7 @@
 // set before any Awake; references by path; bad documents change nothing.
 #include <gtest/gtest.h>
 
+#include "engine/EngineComponents.h"
 #include "engine/EngineTestUtil.h"
 
 namespace gs::test {
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ComponentRegistry::Register<Witness>("Witness");
+        RegisterEngineComponents();
     }
     static json Dialog() {
         return json::parse(R"({
@@ -111,6 +113,7 @@ TEST_F(SceneDocumentTest, BadDocumentsThrowAndChangeNothing) {
         {"reference of the wrong shape", witness(R"({"target": {"ref": 3}})")},
         {"vector of the wrong length", R"({"transform": {"localPosition": [1, 2]}})"},
         {"vector of strings", R"({"transform": {"localScale": ["1", "1", "1"]}})"},
+        {"integer out of range", R"({"components": [{"type": "Canvas", "fields": {"sortingOrder": 1e30}}]})"},
         {"bad grandchild after good objects",
          R"({"components": [{"type": "Marker"}], "children": [{"children": [{"components": [{"type": "Nope"}]}]}]})"},
         {"scene objects not an array", R"({"objects": {}})", true},
