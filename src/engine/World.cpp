@@ -288,7 +288,9 @@ void World::ResumeRoutine(std::size_t index) {
     Component* saved = mCurrentOwner;
     mCurrentOwner = mRoutines[index].ownerRaw;
     h.promise().ready = nullptr;
+    mRunning.push_back(h);
     h.resume();
+    mRunning.pop_back();
     mCurrentOwner = saved;
     // The vector may have grown during the step: index again.
     if (h.done()) {
@@ -305,9 +307,11 @@ void World::ResumeRoutine(std::size_t index) {
 void World::StopRoutines(Component* owner) {
     for (auto& r : mRoutines) {
         if (r.handle && r.owned && r.ownerRaw == owner) {
-            // A routine may stop its own owner's routines from inside a step;
-            // the running one is left to finish its step and is swept later.
-            if (mCurrentOwner == owner && !r.handle.promise().ready) {
+            // A routine may stop its own owner's routines from inside a step
+            // (also from a child's first step, its parent then being inside
+            // the wait); one inside a step is left to finish it and is swept
+            // at its next waiting point.
+            if (std::find(mRunning.begin(), mRunning.end(), r.handle) != mRunning.end()) {
                 r.ownerRaw = nullptr;
                 r.owner.reset();  // swept at its next waiting point
                 continue;

@@ -128,6 +128,7 @@ private:
     std::vector<std::shared_ptr<Object>> mPendingDestroy;
     std::vector<std::shared_ptr<AsyncOperation>> mRequests;
     std::vector<RoutineEntry> mRoutines;
+    std::vector<Routine::Handle> mRunning;  // routines inside a step, outermost first
     Component* mCurrentOwner = nullptr;
 };
 

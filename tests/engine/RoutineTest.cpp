@@ -250,6 +250,40 @@ TEST_F(RoutineTest, ARoutineStoppingItsOwnersRoutinesFinishesItsStep) {
     EXPECT_EQ(CountPrefix(j, "never"), 0);
 }
 
+Routine StopsOnFirstStep(Component* owner, bool destroyOwner) {
+    Guard g{"child"};
+    if (destroyOwner) {
+        World::Main().DestroyImmediate(owner->gameObject());
+    } else {
+        owner->StopAllCoroutines();
+    }
+    co_await NextFrame{};
+    Note("child never");
+}
+
+Routine AwaitsAStoppingChild(Component* owner, bool destroyOwner) {
+    Guard g{"parent"};
+    co_await StopsOnFirstStep(owner, destroyOwner);
+    Note("parent never");
+}
+
+// The child's first step runs inside the parent's wait; stopping the owner's
+// routines there must not free the parent under its own feet.
+TEST_F(RoutineTest, AChildStoppingItsOwnerOnItsFirstStep) {
+    for (bool destroyOwner : {false, true}) {
+        Fresh();
+        Probe* p = Owner();
+        auto keep = SharedAs<Probe>(p);
+        p->StartCoroutine(AwaitsAStoppingChild(p, destroyOwner));
+        Ticks(2);
+        Lines j = TakeJournal();
+        EXPECT_EQ(CountPrefix(j, "parent:gone"), 1) << destroyOwner;
+        EXPECT_EQ(CountPrefix(j, "child:gone"), 1) << destroyOwner;
+        EXPECT_EQ(CountPrefix(j, "child never") + CountPrefix(j, "parent never"), 0) << destroyOwner;
+        EXPECT_EQ(W().RoutineCount(), 0u);
+    }
+}
+
 TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAnError) {
     ConsoleCapture console;
     W().StartRoutine(nullptr, Throws());
