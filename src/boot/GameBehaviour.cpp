@@ -105,7 +105,7 @@ void GameBehaviour::Update() {
     if (!mGameLogicStarted) return;
     Authc::AuthcManager::GetInstance().Run();
     if (!mLuaTick.IsNil()) {
-        lua::Call(mLuaEnv, mLuaTick, static_cast<double>(Time::deltaTime()) * 1000.0);
+        lua::CallFromHost(mLuaEnv, mLuaTick, static_cast<double>(Time::deltaTime()) * 1000.0);
         LuaManager::GetInstance().CheckBreakPoint();
     }
 }

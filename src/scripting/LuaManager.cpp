@@ -27,6 +27,7 @@ LuaManager::LuaManager() {
     lua::AddSearcher(L, [](std::string_view name) {
         return ResourceManager::GetInstance().LuaAssetCustomLoader(std::string(name));
     });
+    lua::PinMessageHandler(L);  // for the frame loop's calls (CallFromHost)
     if (auto& reg = CurrentRegistrar()) reg(L);
 }
 

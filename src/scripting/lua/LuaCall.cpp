@@ -27,12 +27,24 @@ void ReportCallError(lua_State* L) {
     ReportError(L, message);
 }
 
+void ReportTopError(lua_State* L) {
+    size_t len = 0;
+    const char* text = lua_tolstring(L, -1, &len);
+    std::string message = text ? std::string(text, len) : std::string("(error object is not a string)");
+    lua_pop(L, 1);
+    ReportError(L, message);
+}
+
 bool ReportStackOverflow(lua_State* L) {
     ReportError(L, "stack overflow (cannot call into Lua)");
     return false;
 }
 
 }  // namespace detail
+
+void PinMessageHandler(lua_State* L) {
+    if (lua_gettop(L) == 0) lua_pushcfunction(L, &detail::MessageHandler);
+}
 
 bool PCall(lua_State* L, int nargs, int nresults) {
     if (!detail::EnsureStack(L, 1)) {

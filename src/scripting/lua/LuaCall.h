@@ -3,6 +3,7 @@
 // message handler; a failure hands the error text (the error value as a
 // string, with the traceback) to the state's error sink and returns normally.
 // Main thread only.
+#include <cassert>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ inline bool ProtectedCall(lua_State* L, int nargs, int nresults) {
     ReportCallError(L);
     return false;
 }
+// Reports the error value on top of the stack to the sink and pops it.
+void ReportTopError(lua_State* L);
 }  // namespace detail
 
 // Calls the function below its nargs arguments at the top of the stack.
@@ -52,6 +55,25 @@ bool Call(lua_State* L, const LuaRef& fn, Args&&... args) {
     if (!detail::ProtectedCall(L, static_cast<int>(sizeof...(Args)), 0)) return false;
     lua_pop(L, 1);
     return true;
+}
+
+// The host's own per-frame calls skip pushing the message handler each time:
+// PinMessageHandler leaves one at the bottom of the main stack (index 1) when
+// the environment is made, and CallFromHost uses it. Contract: call it only
+// from the host's frame loop, never from inside a Lua call (where index 1 is
+// somebody's argument), on a state that PinMessageHandler prepared. Same
+// reporting as Call.
+void PinMessageHandler(lua_State* L);
+
+template <class... Args>
+bool CallFromHost(lua_State* L, const LuaRef& fn, Args&&... args) {
+    static_assert(sizeof...(Args) < 8, "CallFromHost relies on the minimum stack space");
+    assert(lua_tocfunction(L, 1) == &detail::MessageHandler);
+    fn.Push(L);
+    (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
+    if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 0, 1) == LUA_OK) return true;
+    detail::ReportTopError(L);
+    return false;
 }
 
 // Calls fn(args...) and converts its first result to R. nullopt when the
