@@ -51,6 +51,7 @@ void RegisterNet(lua_State* L) {
     RegisterOctets(L);
     RegisterOctetsStream(L);
     RegisterProtocol(L);
+    RegisterProto(L);
     RegisterSecurity(L);
     RegisterARCFourSecurity(L);
     RegisterDecomARC4Scurity(L);

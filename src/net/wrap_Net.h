@@ -8,6 +8,8 @@ namespace gs {
 void RegisterOctets(lua_State* L);
 void RegisterOctetsStream(lua_State* L);
 void RegisterProtocol(lua_State* L);
+// Net.Proto and the list and dictionary handles its values use.
+void RegisterProto(lua_State* L);
 void RegisterSecurity(lua_State* L);
 void RegisterARCFourSecurity(lua_State* L);
 void RegisterDecomARC4Scurity(lua_State* L);

@@ -64,7 +64,7 @@ TEST_F(NetScriptTest, KeysRc4BothWaysAndParsesTheCompressedReply) {
     ASSERT_TRUE(RunFile("net_roundtrip.lua")) << (errors.empty() ? "" : errors[0]);
 
     // A host that is no name: one ExceptionProcess with the table of code and message.
-    ASSERT_TRUE(Run("connect('', 1)"));
+    ASSERT_TRUE(Run("connect('', 1)")) << (errors.empty() ? "" : errors[0]);
     AuthcManager::GetInstance().Run();
     EXPECT_EQ(Events(), (std::vector<std::string>{"error -1 host name is empty"}));
 
@@ -84,6 +84,33 @@ TEST_F(NetScriptTest, KeysRc4BothWaysAndParsesTheCompressedReply) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].Type(), "Game.Hello");
     EXPECT_EQ(records[1].Data().Length(), 2 + 6 + 2 + 4 + 2 + 600);
+}
+
+TEST_F(NetScriptTest, ProtoHoldsScriptValuesAndSharesItsContainers) {
+    ASSERT_TRUE(Run(R"(
+        local d = Net.Proto.getNewDictionary()
+        local items = Net.Proto.getNewList()
+        local t = { 1 }
+        items:Add(7) items:Add("seven") items:Add(t) items:Insert(1, 0.5)
+        d:Set("items", items) d:Set("ok", true) d:Set("gone", 1) d:Set("gone", nil)
+        local p = Net.Proto(513, d)
+        items:Add(false)                       -- shared, not copied
+        p.Data:Get("items"):Set(1, 1.5)        -- and shared through every handle
+        p.Cmd = 65535
+        local q = Net.Proto()
+        got = { p.Cmd, q.Cmd, q.Data.Count, p.Data.Count, p.Data:ContainsKey("gone"),
+                items.Count, items:Get(1), math.type(items:Get(2)), items:Get(3), items:Get(4) == t,
+                items:Get(5), p.Data:Get("ok"), #items:ToTable(), p.Data:ToTable().ok }
+        local ok, err = pcall(function() return items:Get(6) end)
+        got[#got + 1] = err
+        ok, err = pcall(function() p.Cmd = 65536 end)
+        got[#got + 1] = ok
+    )")) << (errors.empty() ? "" : errors[0]);
+    ASSERT_TRUE(Run("g = {} for i = 1, 16 do g[i] = tostring(got[i]) end"));
+    const auto got = LuaRef::Global(L, "g").As<std::vector<std::string>>().value();
+    EXPECT_EQ(got, (std::vector<std::string>{"65535", "0", "0", "2", "false", "5", "1.5", "integer", "seven", "true",
+                                             "false", "true", "5", "true", got[14], "false"}));
+    EXPECT_NE(got[14].find("index 6 outside 1..5"), std::string::npos) << got[14];
 }
 
 TEST_F(NetScriptTest, MissingTableOrFunctionsAreNamedOnceAndSkipped) {
