@@ -12,6 +12,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/SceneDocument.h"
+#include "platform/PlatformBehaviour.h"
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaManager.h"
 
@@ -23,6 +24,7 @@ void RegisterAll() {
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
     ComponentRegistry::Register<ResourceBehaviour>("ResourceBehaviour");
+    ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
 
@@ -31,7 +33,8 @@ const char* BuiltinFirstScene() {
   "name": "First",
   "objects": [
     {"name": "GameManager",
-     "components": [{"type": "GameBehaviour"}, {"type": "ResourceBehaviour"}, {"type": "EternalObject"}]},
+     "components": [{"type": "GameBehaviour"}, {"type": "ResourceBehaviour"}, {"type": "PlatformBehaviour"},
+                    {"type": "EternalObject"}]},
     {"name": "UISystem", "rect": true,
      "components": [{"type": "Canvas", "fields": {"worldCamera": {"ref": "UISystem/Camera"}}},
                     {"type": "EternalObject"}],

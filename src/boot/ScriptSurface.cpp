@@ -2,6 +2,7 @@
 
 #include "boot/Wraps.h"
 #include "net/wrap_Net.h"
+#include "platform/Wraps.h"
 #include "resources/Wraps.h"
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
@@ -19,6 +20,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameManager(L);
     RegisterGameUtils(L);
     RegisterNet(L);
+    RegisterPlatform(L);
 }
 
 }  // namespace gs

@@ -1,0 +1,36 @@
+#pragma once
+// Parsed platform replies as the scripts see them: maps become tables with
+// string keys, lists become sequences (from 1), null becomes nil, numbers
+// stay integers where they are whole, strings and booleans stay as they are.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string_view>
+
+#include <lua.hpp>
+
+#include "scripting/lua/LuaRef.h"
+
+namespace gs {
+
+class JsonToLua {
+public:
+    // Deepest nesting of lists and maps a reply may have; deeper replies are
+    // refused rather than walked.
+    static constexpr int kMaxDepth = 64;
+
+    // The body as a JSON object, or nullopt when it is empty, not JSON, not
+    // an object, or nested deeper than kMaxDepth.
+    static std::optional<nlohmann::json> ParseObject(std::string_view body);
+
+    // Pushes value as described above (one value; nil for null). False, with
+    // nothing pushed, when it is nested deeper than kMaxDepth or the Lua
+    // stack cannot grow far enough.
+    static bool Push(lua_State* L, const nlohmann::json& value);
+
+    // The value as a reference held by the shell (empty for null or when it
+    // could not be pushed).
+    static lua::LuaRef ToRef(lua_State* L, const nlohmann::json& value);
+};
+
+}  // namespace gs
