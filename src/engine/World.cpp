@@ -334,12 +334,21 @@ void World::SetPaused(bool paused) {
 
 void World::DestroyAll() {
     mPendingDestroy.clear();
-    while (!mRoots.empty()) {
-        auto root = mRoots.back();
-        Teardown(root.get());
-        Detach(root.get());
+    // Teardown may make new roots (a manager created lazily in OnDestroy);
+    // a few passes take those too, and a world that keeps making them is
+    // left as it is rather than looping for ever.
+    for (int pass = 0; pass < 8 && !mRoots.empty(); ++pass) {
+        auto roots = mRoots;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+            Teardown(it->get());
+            Detach(it->get());
+        }
     }
     SweepDestroyed();
+}
+
+bool World::Steps(const Component* c) {
+    return c && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
 }
 
 void World::Tick() {
@@ -378,7 +387,7 @@ void World::Tick() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (c && c->mStarted && c->mEnableCalled && !c->mDestroyPending) c->Update();
+        if (Steps(c)) c->Update();
     }
 
     // 4. Routines.
@@ -407,12 +416,12 @@ void World::Tick() {
     n = mComponents.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (c && c->mStarted && c->mEnableCalled && !c->mDestroyPending) c->LateUpdate();
+        if (Steps(c)) c->LateUpdate();
     }
     GUI::BeginFrame();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (c && c->mStarted && c->mEnableCalled && !c->mDestroyPending) c->OnGUI();
+        if (Steps(c)) c->OnGUI();
     }
 
     // 7. Deferred destruction.

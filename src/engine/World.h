@@ -105,6 +105,9 @@ private:
         Component* ownerRaw = nullptr;
     };
 
+    // A started, enabled component not itself marked for destruction (an
+    // object marked for destruction still gets this frame's calls).
+    static bool Steps(const Component* c);
     void Register(Component* c);
     void Unregister(Component* c);
     void Awaken(GameObject* go);  // Awake/OnEnable for a new subtree
