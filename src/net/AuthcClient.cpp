@@ -45,23 +45,16 @@ AuthcClient::~AuthcClient() { CloseAll(); }
 
 Session::Ptr AuthcClient::CreateSession(const std::string& hostIp, int32_t hostPort) {
     std::error_code ec;
-    asio::ip::address address = asio::ip::make_address(hostIp, ec);
-    if (ec) {
-        if (auto problem = HostTextProblem(hostIp); !problem.empty()) {
-            Report(nullptr, EErrors::DNS, ArgumentErrorCode, problem);
-            return nullptr;
-        }
-        asio::ip::tcp::resolver resolver(io);
-        auto results = resolver.resolve(hostIp, "", ec);
-        if (ec) {
-            Report(nullptr, EErrors::DNS, ec.value(), ec.message());
-            return nullptr;
-        }
-        if (results.empty()) return nullptr;
-        address = results.begin()->endpoint().address();
+    const asio::ip::address address = asio::ip::make_address(hostIp, ec);
+    Session::Ptr session;
+    if (!ec) {
+        session = Session::Create(io, address, hostPort, maxFrame);
+    } else if (auto problem = HostTextProblem(hostIp); !problem.empty()) {
+        Report(nullptr, EErrors::DNS, ArgumentErrorCode, problem);
+        return nullptr;
+    } else {
+        session = Session::Create(io, hostIp, hostPort, maxFrame);
     }
-
-    auto session = Session::Create(io, address, hostPort, maxFrame);
     // The forwarders hold the shared part weakly: a session that outlives its
     // client reports to nobody.
     std::weak_ptr<Shared> weak = shared;
@@ -74,8 +67,14 @@ Session::Ptr AuthcClient::CreateSession(const std::string& hostIp, int32_t hostP
             if (auto h = Get(sh->lock, sh->receive)) h(s, std::move(record));
     });
     session->ExpectionDelegate([weak](const Session::Ptr& s, EErrors kind, int32_t code, const std::string& message) {
-        if (auto sh = weak.lock())
-            if (auto h = Get(sh->lock, sh->exception)) h(s, kind, code, message);
+        auto sh = weak.lock();
+        if (!sh) return;
+        // A name that did not resolve ends the session without a close report.
+        if (kind == EErrors::DNS) {
+            std::lock_guard lock(sh->lock);
+            std::erase(sh->sessions, s);
+        }
+        if (auto h = Get(sh->lock, sh->exception)) h(s, kind, code, message);
     });
     session->OnCloseDelegate([weak](const Session::Ptr& s) {
         auto sh = weak.lock();

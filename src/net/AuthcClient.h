@@ -24,7 +24,9 @@ class AuthcClient {
 public:
     using ConnectedHandler = Session::ConnectedHandler;
     using ReceiveHandler = Session::ReceiveHandler;
-    // The session is null for a name-resolution failure.
+    // For DNS errors the session is null when the host text was refused at
+    // once, or the session whose name did not resolve, which has then left
+    // the list and reports nothing more.
     using ExceptionHandler = Session::ExceptionHandler;
     using CloseHandler = Session::CloseHandler;
 
@@ -40,11 +42,12 @@ public:
     AuthcClient(const AuthcClient&) = delete;
     AuthcClient& operator=(const AuthcClient&) = delete;
 
-    // A new, unconnected session to the first address of hostIp, on the list,
-    // or null. A literal IPv4 or IPv6 address is taken as it is, without
-    // resolver traffic; a name goes through the system resolver on this
-    // thread. Failures report (null, DNS, code, message): code -1 for a host
-    // text that is empty, too long or not a name, the resolver's code otherwise.
+    // A new, unconnected session to hostIp, on the list, or null. A literal
+    // IPv4 or IPv6 address is taken as it is, without resolver traffic. A
+    // name is resolved asynchronously once the session connects, and its
+    // failure reports (session, DNS, the resolver's code, message) later. A
+    // host text that is empty, too long or not a name reports (null, DNS, -1,
+    // message) at once and yields null.
     Session::Ptr CreateSession(const std::string& hostIp, int32_t hostPort);
     // Takes session off the list and closes it; it reports nothing afterwards.
     void Close(const Session::Ptr& session);

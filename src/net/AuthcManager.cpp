@@ -53,7 +53,11 @@ AuthcManager::AuthcManager(std::unique_ptr<ProtocolScriptPort> port, Options opt
       mAuthcClient(std::make_unique<AuthcClient>(mThreads->Context(), options.maxFrame)) {
     mAuthcClient->OnConnectedDelegate([this](const Session::Ptr& s) { mConnectedNotifyQueue.Push(s); });
     mAuthcClient->ReceiveDelegate([this](const Session::Ptr&, Protocol record) { mReceiveQueue.Push(std::move(record)); });
-    mAuthcClient->ExceptionDelegate([this](const Session::Ptr&, EErrors, int32_t code, const std::string& message) {
+    mAuthcClient->ExceptionDelegate([this](const Session::Ptr& s, EErrors kind, int32_t code,
+                                           const std::string& message) {
+        // A session whose name did not resolve never connected and reports no
+        // close: its kind is free again before a script hears of the error.
+        if (kind == EErrors::DNS && s) Unregister(s);
         mExceptionQueue.Push(AuthcException{code, message});
     });
     mAuthcClient->OnCloseDelegate([this](const Session::Ptr& s) { OnSessionClosed(s); });
@@ -67,6 +71,10 @@ AuthcManager::~AuthcManager() {
 void AuthcManager::OnSessionClosed(const Session::Ptr& session) {
     gs::LogManager::GetInstance().LogDebug(InterruptMessage);
     mDisconnectNotifyQueue.Push(DisconnectNotice{0, std::string(OfflineFailType)});
+    Unregister(session);
+}
+
+void AuthcManager::Unregister(const Session::Ptr& session) {
     std::lock_guard lock(mRegistryLock);
     for (auto it = mSessions.begin(); it != mSessions.end(); ++it) {
         if (it->second == session) {

@@ -74,7 +74,9 @@ public:
 
     // Connects a session of kind ast to addr:port unless that kind already has
     // one; clears every queue first. Every session gets the keep-alive,
-    // whatever keepAlive says. A name that cannot be resolved queues its error.
+    // whatever keepAlive says. Never waits: a host name is resolved on the
+    // socket threads, and one that cannot be resolved frees the kind again
+    // and queues its error (a host text that is no name does so at once).
     void Connect(AuthcSessionType ast, const std::string& addr, int32_t port, bool keepAlive);
     // Queues protocol for the next Run, or drops it when ast has no session.
     void Send(AuthcSessionType ast, Protocol protocol);
@@ -142,6 +144,8 @@ private:
     };
 
     void OnSessionClosed(const Session::Ptr& session);
+    // Removes the registry entry holding session, if any.
+    void Unregister(const Session::Ptr& session);
     bool RegistryEmpty() const;
     std::vector<AuthcSessionType> KindsOf(const Session::Ptr& session) const;
 

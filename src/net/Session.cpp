@@ -1,10 +1,13 @@
 #include "net/Session.h"
 
+#include <algorithm>
 #include <asio/bind_executor.hpp>
+#include <asio/connect.hpp>
 #include <asio/error.hpp>
 #include <asio/post.hpp>
 #include <chrono>
 #include <exception>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,17 +25,35 @@ void Transform(Security& security, Octets& o) {
     if (&r != &o) o = r;
 }
 
+// Names under "invalid" never resolve; answering at once keeps them off the
+// network.
+bool IsReservedInvalid(std::string_view name) {
+    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    constexpr std::string_view tld = "invalid";
+    if (name.size() < tld.size()) return false;
+    const std::string_view tail = name.substr(name.size() - tld.size());
+    const bool match = std::equal(tail.begin(), tail.end(), tld.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+    return match && (name.size() == tld.size() || name[name.size() - tld.size() - 1] == '.');
+}
+
 }  // namespace
 
 Session::Ptr Session::Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, int32_t maxFrame) {
-    return Ptr(new Session(io, ip, port, maxFrame));
+    return Ptr(new Session(io, ip, std::string(), port, maxFrame));
 }
 
-Session::Session(asio::io_context& io, const asio::ip::address& address, int32_t p, int32_t max)
+Session::Ptr Session::Create(asio::io_context& io, std::string host, int32_t port, int32_t maxFrame) {
+    return Ptr(new Session(io, asio::ip::address(), std::move(host), port, maxFrame));
+}
+
+Session::Session(asio::io_context& io, const asio::ip::address& address, std::string name, int32_t p, int32_t max)
     : strand(asio::make_strand(io)),
-      ip(address),
+      host(std::move(name)),
       port(p),
       maxFrame(max),
+      ip(address),
       keepAliveTimer(strand),
       _outSecurity(std::make_shared<NullSecurity>()),
       _inSecurity(std::make_shared<NullSecurity>()) {}
@@ -61,7 +82,27 @@ void Session::StartConnect() {
         Fail(Failure::ConnectStart, ec.value(), ec.message() + ": port " + std::to_string(port));
         return;
     }
-    const asio::ip::tcp::endpoint endpoint(ip, static_cast<uint16_t>(port));
+    if (closing) {
+        const std::error_code ec = asio::error::operation_aborted;
+        Fail(Failure::ConnectStart, ec.value(), ec.message());
+        return;
+    }
+    if (!host.empty()) {
+        if (IsReservedInvalid(host)) {
+            asio::post(strand, [self = shared_from_this()] {
+                self->OnResolve(asio::error::host_not_found, asio::ip::tcp::resolver::results_type());
+            });
+            return;
+        }
+        resolver.emplace(strand);
+        resolver->async_resolve(host, std::to_string(port), asio::ip::tcp::resolver::numeric_service,
+                                asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e,
+                                                                                      auto results) {
+                                    self->OnResolve(e, results);
+                                }));
+        return;
+    }
+    const asio::ip::tcp::endpoint endpoint(Ip(), static_cast<uint16_t>(port));
     client.emplace(strand);
     std::error_code ec;
     client->open(endpoint.protocol(), ec);
@@ -74,6 +115,32 @@ void Session::StartConnect() {
     client->async_connect(endpoint, asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e) {
                               self->OnConnect(e);
                           }));
+}
+
+void Session::OnResolve(const std::error_code& ec, const asio::ip::tcp::resolver::results_type& results) {
+    resolver.reset();
+    if (closing) {
+        // Closed while resolving: the end of a connection attempt, as if the
+        // connect itself had been aborted.
+        const std::error_code aborted = asio::error::operation_aborted;
+        Fail(Failure::ConnectCompletion, aborted.value(), aborted.message());
+        return;
+    }
+    if (ec || results.empty()) {
+        const std::error_code e = ec ? ec : std::error_code(asio::error::host_not_found);
+        Fail(Failure::Resolve, e.value(), e.message() + ": " + host);
+        return;
+    }
+    client.emplace(strand);
+    asio::async_connect(*client, results,
+                        asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e,
+                                                                              const asio::ip::tcp::endpoint& to) {
+                            if (!e) {
+                                std::lock_guard lock(self->ipLock);
+                                self->ip = to.address();
+                            }
+                            self->OnConnect(e);
+                        }));
 }
 
 void Session::OnConnect(const std::error_code& ec) {
@@ -246,7 +313,9 @@ void Session::Close() {
 }
 
 void Session::CloseSocket() {
+    closing = true;
     keepAliveTimer.cancel();
+    if (resolver) resolver->cancel();
     if (client && client->is_open()) {
         std::error_code ignored;
         client->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -291,6 +360,9 @@ void Session::Fail(Failure where, int32_t code, const std::string& message) {
         close();
         error(EErrors::Socket);
         break;
+    case Failure::Resolve:
+        error(EErrors::DNS);
+        break;
     }
 }
 
@@ -303,6 +375,11 @@ void Session::Sleep(int32_t milliseconds) {
 void Session::ColosedByClient(bool value) {
     std::lock_guard lock(reportLock);
     _closedByClient.store(value);
+}
+
+asio::ip::address Session::Ip() const {
+    std::lock_guard lock(ipLock);
+    return ip;
 }
 
 std::shared_ptr<Security> Session::InSecurity() const {

@@ -18,6 +18,12 @@
 // closes it and reports; later failures of the same connection (the aborted
 // send behind a failed receive, say) stay silent, so the owner hears of the
 // end of a connection exactly once.
+//
+// Names. A session made for a host name resolves it on its strand when it
+// connects (the resolver's own thread runs the lookup; the main thread never
+// waits on it) and tries the addresses in the resolver's order until one
+// accepts. A failed resolution is reported as (DNS, code, message) alone:
+// there was no connection, so there is no close.
 #include <asio/io_context.hpp>
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
@@ -59,6 +65,12 @@ public:
     // from the server above maxFrame bytes are a protocol error.
     static Ptr Create(asio::io_context& io, const asio::ip::address& ip, int32_t port,
                       int32_t maxFrame = Protocol::DefaultMaxFrame);
+    // A session to the host name host, resolved when it connects. Resolution
+    // failure reports (this session, DNS, the resolver's code, its message)
+    // and nothing more; a name under the reserved domain "invalid" fails
+    // that way without any resolver traffic.
+    static Ptr Create(asio::io_context& io, std::string host, int32_t port,
+                      int32_t maxFrame = Protocol::DefaultMaxFrame);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -82,7 +94,11 @@ public:
     // Blocks the calling thread for milliseconds on a monotonic clock.
     static void Sleep(int32_t milliseconds);
 
-    const asio::ip::address& Ip() const { return ip; }
+    // The literal address given, or for a host name the address connected
+    // to (the unspecified address until then).
+    asio::ip::address Ip() const;
+    // The host name given, or empty for a session made for a literal address.
+    const std::string& Host() const { return host; }
     int32_t Port() const { return port; }
 
     bool ColosedByClient() const { return _closedByClient.load(); }
@@ -119,13 +135,14 @@ private:
     // Where a failure happened; each has its own report order.
     enum class Failure {
         ConnectStart, ConnectCompletion, ReceiveStartDisposed, ReceiveCompletion,
-        ReceiveCompletionDisposed, ServerClosed, SendStartDisposed, SendCompletion, Protocol
+        ReceiveCompletionDisposed, ServerClosed, SendStartDisposed, SendCompletion, Protocol, Resolve
     };
     enum class State : uint8_t { Created, Connecting, Connected, Closed };
 
-    Session(asio::io_context& io, const asio::ip::address& ip, int32_t port, int32_t maxFrame);
+    Session(asio::io_context& io, const asio::ip::address& ip, std::string host, int32_t port, int32_t maxFrame);
 
     void StartConnect();
+    void OnResolve(const std::error_code& ec, const asio::ip::tcp::resolver::results_type& results);
     void OnConnect(const std::error_code& ec);
     void StartReceive();
     void OnReceive(const std::error_code& ec, size_t n);
@@ -138,11 +155,16 @@ private:
     void Fail(Failure where, int32_t code, const std::string& message);
 
     asio::strand<asio::io_context::executor_type> strand;
-    const asio::ip::address ip;
+    const std::string host;
     const int32_t port;
     const int32_t maxFrame;
 
+    mutable std::mutex ipLock;
+    asio::ip::address ip;
+
     // Strand only.
+    std::optional<asio::ip::tcp::resolver> resolver;
+    bool closing = false;
     std::optional<asio::ip::tcp::socket> client;
     asio::steady_timer keepAliveTimer;
     Octets inBuffer{BufferSize};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <asio/error.hpp>
 #include <asio/ip/address.hpp>
 #include <memory>
 #include <string>
@@ -75,10 +76,36 @@ TEST_F(AuthcClientTest, HostTextsThatAreNoNamesReportDnsMinusOne) {
     EXPECT_TRUE(client.Sessions().empty());
 }
 
-TEST_F(AuthcClientTest, NamesGoThroughTheResolver) {
-    auto s = client.CreateSession("localhost", 4000);
+TEST_F(AuthcClientTest, NamesAreResolvedWhenTheSessionConnects) {
+    GameServerPeer peer;
+    auto s = client.CreateSession("localhost", peer.Port());
     ASSERT_TRUE(s);
-    EXPECT_TRUE(s->Ip().is_loopback());
+    EXPECT_TRUE(s->Ip().is_unspecified());  // nothing resolved on the caller's thread
+    s->Connect();
+    ASSERT_TRUE(log.WaitCount(1));
+    EXPECT_EQ(log.Lines()[0], "connected");
+    EXPECT_EQ(s->Ip(), asio::ip::make_address("127.0.0.1"));
+    client.Send(s, Protocol("ByName", Octets()));
+    ASSERT_TRUE(log.WaitCount(2));
+    EXPECT_EQ(log.Lines()[1], "record ByName");
+}
+
+TEST_F(AuthcClientTest, NameThatDoesNotResolveReportsDnsOnlyAndLeavesTheList) {
+    for (const char* host : {"nowhere.invalid", "gs.test.INVALID."}) {
+        log.Clear();
+        const std::vector<Session::Ptr> one{client.CreateSession(host, 4000)};
+        const Session::Ptr& s = one[0];
+        ASSERT_TRUE(s) << host;
+        s->Connect();
+        ASSERT_TRUE(log.WaitCount(1));
+        ASSERT_TRUE(Settled(one));
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u) << lines.back();  // no close: there was no connection
+        const std::error_code notFound = asio::error::host_not_found;
+        EXPECT_EQ(lines[0], ReportLog::Error(EErrors::DNS, notFound.value(), notFound.message() + ": " + host));
+        EXPECT_FALSE(s->Connected());
+        EXPECT_TRUE(client.Sessions().empty());
+    }
 }
 
 TEST_F(AuthcClientTest, RecordsBeforeTheConnectionAreDroppedAfterItSent) {

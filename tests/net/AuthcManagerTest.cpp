@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <asio/error.hpp>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,12 +157,25 @@ TEST_F(AuthcManagerTest, AKindWhoseServerClosedConnectsAgainBesideTheOther) {
 }
 
 TEST_F(AuthcManagerTest, FailedResolutionGivesOneExceptionProcessAndNothingElse) {
-    manager->Connect(AuthcSessionType::Logic, "", 4000, true);
-    EXPECT_FALSE(manager->GetSession(AuthcSessionType::Logic));
-    manager->Run();
-    manager->Run();
-    ASSERT_EQ(port->lines.size(), 1u);
-    EXPECT_EQ(port->lines[0], "ExceptionProcess -1 host name is empty");
+    const std::error_code notFound = asio::error::host_not_found;
+    const struct {
+        const char* host;
+        std::string line;
+    } cases[] = {
+        {"", "ExceptionProcess -1 host name is empty"},
+        {"nowhere.invalid", "ExceptionProcess " + std::to_string(notFound.value()) + " " + notFound.message() +
+                                ": nowhere.invalid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        port->lines.clear();
+        manager->Connect(AuthcSessionType::Logic, c.host, 4000, true);
+        ASSERT_TRUE(RunUntilLine(c.line));
+        EXPECT_FALSE(manager->GetSession(AuthcSessionType::Logic));  // the kind is free again
+        EXPECT_TRUE(manager->Client().Sessions().empty());
+        manager->Run();
+        EXPECT_EQ(port->lines, std::vector<std::string>{c.line});
+    }
 }
 
 TEST_F(AuthcManagerTest, RecordQueuedByADeliveryLeavesInTheSameRun) {
