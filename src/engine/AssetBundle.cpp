@@ -64,44 +64,36 @@ std::optional<fs::path> FindLoose(const fs::path& p) {
     return std::nullopt;
 }
 
+// The pack held by `file`; in loose mode a plain file (not a pack) stands in
+// for a pack holding one text object named after it.
+std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    if (gLoose && !AssetPack::LooksLikePack(bytes))
+        bytes = AssetPack::Serialize({{PackKind::Text, file.filename().string(), std::move(bytes)}});
+    auto pack = AssetPack::Parse(std::move(bytes), &error);
+    return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
+}
+
 std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
-    std::string error;
     std::error_code ec;
     fs::path fp(path);
-    if (!gLoose || fs::is_regular_file(fp, ec)) {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            std::string bytes = ss.str();
-            if (AssetPack::LooksLikePack(bytes) || !gLoose) {
-                auto pack = AssetPack::Parse(std::move(bytes), &error);
-                if (pack) return std::make_shared<AssetBundle>(path, std::move(*pack));
-                Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
-                return nullptr;
-            }
-            return std::make_shared<AssetBundle>(
-                path, *AssetPack::Parse(AssetPack::Serialize({{PackKind::Text, fp.filename().string(), bytes}}), nullptr));
-        }
+    std::optional<fs::path> file;
+    if (fs::is_regular_file(fp, ec)) {
+        file = fp;  // never a directory or a pipe, which would block the frame
+    } else if (gLoose) {
+        file = FindLoose(fp);
     }
-    if (gLoose) {
-        if (auto found = FindLoose(fp)) {
-            std::ifstream in(*found, std::ios::binary);
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            std::string bytes = ss.str();
-            if (AssetPack::LooksLikePack(bytes)) {
-                auto pack = AssetPack::Parse(std::move(bytes), &error);
-                if (pack) return std::make_shared<AssetBundle>(path, std::move(*pack));
-            } else {
-                return std::make_shared<AssetBundle>(
-                    path,
-                    *AssetPack::Parse(AssetPack::Serialize({{PackKind::Text, found->filename().string(), bytes}}), nullptr));
-            }
-        }
-    }
-    Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + (error.empty() ? "" : ": " + error));
-    return nullptr;
+    std::string error = "no such file";
+    auto bundle = file ? ReadPackFile(path, *file, error) : nullptr;
+    if (!bundle) Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
+    return bundle;
 }
 }  // namespace
 
