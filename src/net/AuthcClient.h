@@ -59,6 +59,8 @@ public:
 
     // A snapshot of the live sessions, in creation order.
     std::vector<Session::Ptr> Sessions() const;
+    // The event loop the sessions run on.
+    asio::io_context& Context() { return io; }
 
     ConnectedHandler OnConnectedDelegate() const;
     void OnConnectedDelegate(ConnectedHandler h);

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <asio/error.hpp>
+#include <asio/post.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -176,6 +180,48 @@ TEST_F(AuthcManagerTest, FailedResolutionGivesOneExceptionProcessAndNothingElse)
         manager->Run();
         EXPECT_EQ(port->lines, std::vector<std::string>{c.line});
     }
+}
+
+TEST_F(AuthcManagerTest, RecordForAKindStillConnectingIsDroppedAtRun) {
+    GameServerPeer peer;
+    // Every socket thread held: the connect cannot complete until released.
+    std::mutex m;
+    std::condition_variable cv;
+    int held = 0;
+    bool release = false;
+    const int threads = AuthcManager::Options{}.threads;
+    for (int i = 0; i < threads; ++i)
+        asio::post(manager->Client().Context(), [&] {
+            std::unique_lock lock(m);
+            ++held;
+            cv.notify_all();
+            cv.wait(lock, [&] { return release; });
+        });
+    const auto releaseThreads = [&] {
+        std::lock_guard lock(m);
+        release = true;
+        cv.notify_all();
+    };
+    // Released on every way out, or the manager's threads would never join.
+    const std::unique_ptr<void, std::function<void(void*)>> guard(&held, [&](void*) { releaseThreads(); });
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return held == threads; }));
+    }
+
+    manager->Connect(AuthcSessionType::Logic, peer.Address(), peer.Port(), true);
+    manager->Send(AuthcSessionType::Logic, Protocol("TooEarly", Octets()));
+    EXPECT_EQ(manager->SendQueueSize(), 1u);  // a kind with a session queues it
+    manager->Run();
+    EXPECT_EQ(manager->SendQueueSize(), 0u);
+    releaseThreads();
+
+    ASSERT_TRUE(RunUntilLine("OnConnected 0"));
+    manager->Send(AuthcSessionType::Logic, Protocol("InTime", Octets()));
+    ASSERT_TRUE(RunUntilLine("DispatchProtocol InTime"));
+    const auto records = peer.Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Type(), "InTime");
 }
 
 TEST_F(AuthcManagerTest, RecordQueuedByADeliveryLeavesInTheSameRun) {
