@@ -4,7 +4,7 @@ namespace gs {
 
 namespace {
 bool PushValue(lua_State* L, const nlohmann::json& v, int depth) {
-    if (depth > JsonToLua::kMaxDepth || !lua_checkstack(L, 3)) return false;
+    if ((v.is_structured() && depth >= JsonToLua::kMaxDepth) || !lua_checkstack(L, 3)) return false;
     switch (v.type()) {
         case nlohmann::json::value_t::object: {
             lua_createtable(L, 0, static_cast<int>(v.size()));
@@ -63,8 +63,10 @@ std::optional<nlohmann::json> JsonToLua::ParseObject(std::string_view body) {
     // The depth is checked while parsing, so a hostile reply is never built
     // deeper than we are willing to walk.
     bool tooDeep = false;
-    auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > kMaxDepth) tooDeep = true;
+    auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+        bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                     event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= kMaxDepth) tooDeep = true;
         return !tooDeep;
     };
     nlohmann::json v = nlohmann::json::parse(body, guard, false);

@@ -15,8 +15,8 @@ namespace gs {
 
 class JsonToLua {
 public:
-    // Deepest nesting of lists and maps a reply may have; deeper replies are
-    // refused rather than walked.
+    // Most lists and maps a reply may nest, the outermost one included;
+    // deeper replies are refused rather than walked.
     static constexpr int kMaxDepth = 64;
 
     // The body as a JSON object, or nullopt when it is empty, not JSON, not
