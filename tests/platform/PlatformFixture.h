@@ -15,6 +15,7 @@
 
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/World.h"
 #include "platform/NativeBridge.h"
