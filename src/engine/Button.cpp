@@ -1,0 +1,39 @@
+#include "engine/Button.h"
+
+#include "engine/JsonFields.h"
+
+namespace gs {
+
+void Button::ApplyFields(const nlohmann::json& f, const ObjectResolver&) { ReadField(f, "interactable", interactable); }
+
+void Button::Press() {
+    if (!IsActiveAndEnabled() || !interactable) return;
+    auto keep = shared_from_this();  // a listener may destroy the button
+    onClick.Invoke();
+}
+
+bool Button::HandlesEvent(EventTriggerType kind) const {
+    switch (kind) {
+        case EventTriggerType::PointerClick:
+        case EventTriggerType::PointerDown:
+        case EventTriggerType::PointerUp:
+        case EventTriggerType::Select:
+        case EventTriggerType::Deselect:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Button::OnUIEvent(EventTriggerType kind, PointerEventData&) {
+    switch (kind) {
+        case EventTriggerType::PointerClick: Press(); break;
+        case EventTriggerType::PointerDown: mPressed = true; break;
+        case EventTriggerType::PointerUp: mPressed = false; break;
+        case EventTriggerType::Select: mSelected = true; break;
+        case EventTriggerType::Deselect: mSelected = false; break;
+        default: break;
+    }
+}
+
+}  // namespace gs

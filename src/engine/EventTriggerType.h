@@ -1,0 +1,26 @@
+#pragma once
+// The kinds of UI events an event trigger can hold entries for. The numbers
+// are stable: scripts pass them as plain numbers.
+namespace gs {
+
+enum class EventTriggerType {
+    PointerEnter = 0,
+    PointerExit = 1,
+    PointerDown = 2,
+    PointerUp = 3,
+    PointerClick = 4,
+    Drag = 5,
+    Drop = 6,
+    Scroll = 7,
+    UpdateSelected = 8,
+    Select = 9,
+    Deselect = 10,
+    Move = 11,
+    InitializePotentialDrag = 12,
+    BeginDrag = 13,
+    EndDrag = 14,
+    Submit = 15,
+    Cancel = 16,
+};
+
+}  // namespace gs

@@ -1,0 +1,39 @@
+#pragma once
+// Where UI objects are on the screen, and which of them are under a screen
+// point. Screen positions are pixels with the origin at the bottom left.
+//
+// Geometry, kept deliberately small:
+//  - A root canvas is the first object with an enabled Canvas on the way
+//    down from a world root. Screen-space canvases (overlay and camera mode
+//    alike) cover the whole screen: the canvas rectangle is the screen size
+//    divided by scaleFactor, centred on the screen. World-space canvases are
+//    not hit. A canvas below a root canvas is laid out as a plain UI child.
+//  - A RectTransform's rectangle comes from its parent's rectangle, its
+//    anchors, pivot, anchoredPosition and sizeDelta; localScale (x, y)
+//    scales it and everything below it. localPosition and rotation are not
+//    used. An object with a plain Transform under a canvas takes its parent's
+//    rectangle.
+//  - Draw order: canvases by sortingOrder (equal orders in tree order), and
+//    within a canvas depth-first in sibling order, so the last sibling is on
+//    top. A hit is an active object with an active and enabled Graphic whose
+//    raycastTarget is set, and whose rectangle holds the point
+//    (min <= p < max).
+#include <glm/glm.hpp>
+
+#include <optional>
+#include <vector>
+
+namespace gs {
+
+class GameObject;
+
+class UIRaycaster {
+public:
+    // The screen rectangle (x, y, width, height) of `go` under a root
+    // screen-space canvas, or nullopt when it is under none.
+    static std::optional<glm::vec4> ScreenRect(const GameObject& go);
+    // Every hit under `screen`, topmost first.
+    static std::vector<GameObject*> RaycastAll(glm::vec2 screen);
+};
+
+}  // namespace gs
