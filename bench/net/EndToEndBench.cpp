@@ -1,7 +1,14 @@
 // Loopback end to end: records per second delivered through AuthcManager.Run
-// to a Lua "DispatchProtocol", with RC4 and MPPC on, against the same byte
-// stream read by a bare Asio read loop. Also the heap held by one idle
-// connected session.
+// to a Lua "DispatchProtocol", with RC4 and MPPC on, against two anchors fed
+// the same byte stream by the same peer:
+//   - a bare Asio read loop that only moves the bytes into memory;
+//   - a bare loop on one thread that reads, deciphers, decompresses, cuts the
+//     records and hands each to the same Lua function: the work that cannot
+//     be avoided, so the ratio to it is what the socket threads, the queues
+//     and Run cost on top.
+// And the Lua calls alone, on records cut beforehand: no design that makes
+// one Lua call per record on the main thread can beat that rate, so it bounds
+// the first ratio from above. Also the heap held by one idle connected session.
 #include <malloc.h>
 
 #include <algorithm>
@@ -93,6 +100,68 @@ double OursRound(lua_State* L, const std::vector<uint8_t>& stream) {
     return done ? Seconds(t0, t1) : -1;
 }
 
+// The same bytes read, deciphered, decompressed and cut by a bare loop that
+// calls the same Lua function for each record, on this thread.
+double DirectRound(lua_State* L, const std::vector<uint8_t>& stream) {
+    GameServerPeer::Options o;
+    o.replyKeepAlive = false;
+    o.echo = false;
+    GameServerPeer peer(o);
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address(peer.Address()), peer.Port()));
+    if (!peer.WaitAccepted(1)) return -1;
+    gs::lua::RunChunk(L, "count = 0", "=bench");
+    const LuaRef module = LuaRef::Global(L, "LuaProtocolManager");
+    const LuaRef dispatch = module.Get("DispatchProtocol");
+    Authc::DecomARC4Scurity in;
+    in.SetParameter(Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())));
+    Authc::Octets block(64 * 1024);
+    Authc::Octets pending;
+    std::vector<Authc::Protocol> records;
+    size_t total = 0;
+    const auto t0 = Clock::now();
+    peer.SendRaw(stream);
+    std::error_code ec;
+    while (total < stream.size() && !ec) {
+        const size_t n = socket.read_some(asio::buffer(block.Buffer(), static_cast<size_t>(block.Capacity())), ec);
+        total += n;
+        block.Length(static_cast<int32_t>(n));
+        in.Update(block);
+        const int32_t need = pending.Length() + block.Length();
+        if (pending.Capacity() < need) pending.Resize(std::max(need, pending.Capacity() * 2));
+        pending.Insert(block.Buffer(), block.Length());
+        block.Length(0);
+        if (Authc::Protocol::Cut(pending, records)) return -1;
+        for (auto& r : records) gs::lua::Call(L, dispatch, module, std::move(r));
+        records.clear();
+    }
+    const auto t1 = Clock::now();
+    return LuaRef::Global(L, "count").As<int>().value_or(0) == kRecords ? Seconds(t0, t1) : -1;
+}
+
+// The records of stream, deciphered, decompressed and cut once.
+std::vector<Authc::Protocol> CutStream(const std::vector<uint8_t>& stream) {
+    Authc::DecomARC4Scurity in;
+    in.SetParameter(Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())));
+    Authc::Octets all(stream.data(), static_cast<int32_t>(stream.size()));
+    in.Update(all);
+    std::vector<Authc::Protocol> records;
+    if (Authc::Protocol::Cut(all, records)) records.clear();
+    return records;
+}
+
+// Only the Lua calls: each record moved into the same function, on this thread.
+double LuaOnlyRound(lua_State* L, std::vector<Authc::Protocol> records) {
+    gs::lua::RunChunk(L, "count = 0", "=bench");
+    const LuaRef module = LuaRef::Global(L, "LuaProtocolManager");
+    const LuaRef dispatch = module.Get("DispatchProtocol");
+    const auto t0 = Clock::now();
+    for (auto& r : records) gs::lua::Call(L, dispatch, module, std::move(r));
+    const auto t1 = Clock::now();
+    return LuaRef::Global(L, "count").As<int>().value_or(0) == kRecords ? Seconds(t0, t1) : -1;
+}
+
 // The same bytes read by a bare Asio loop.
 double AnchorRound(const std::vector<uint8_t>& stream) {
     GameServerPeer::Options o;
@@ -148,25 +217,43 @@ int main() {
     gs::RegisterNet(L);
     gs::lua::RunChunk(L, kScript, "=bench");
 
-    std::vector<double> ours, anchor, ratios;
+    const std::vector<Authc::Protocol> cut = CutStream(stream);
+    std::vector<double> ours, anchor, direct, luaOnly, ratios, directRatios, ceilings;
     for (int i = 0; i < kRounds; ++i) {
+        // Each round starts from a collected heap, so no round pays for the
+        // garbage of the one before.
+        const auto collected = [&](auto f) {
+            lua_gc(L, LUA_GCCOLLECT);
+            return f();
+        };
         const double a = AnchorRound(stream);
-        const double o = OursRound(L, stream);
-        if (a <= 0 || o <= 0) {
+        const double d = collected([&] { return DirectRound(L, stream); });
+        const double c = collected([&] { return LuaOnlyRound(L, cut); });
+        const double o = collected([&] { return OursRound(L, stream); });
+        if (a <= 0 || d <= 0 || c <= 0 || o <= 0) {
             std::printf("round %d failed\n", i);
             return 1;
         }
         anchor.push_back(a);
+        direct.push_back(d);
+        luaOnly.push_back(c);
         ours.push_back(o);
         ratios.push_back(a / o);
+        directRatios.push_back(d / o);
+        ceilings.push_back(a / c);
     }
     std::printf("stream: %d records of %d bytes, %zu bytes on the wire (RC4 + MPPC)\n", kRecords, kPayload,
                 stream.size());
     std::printf("through Run to Lua DispatchProtocol: %.0f records/s (median of %d)\n", kRecords / Median(ours),
                 kRounds);
     std::printf("bare Asio read loop, same bytes:     %.0f records/s\n", kRecords / Median(anchor));
+    std::printf("bare read + RC4 + MPPC + cut + Lua:  %.0f records/s\n", kRecords / Median(direct));
+    std::printf("Lua calls alone, records cut before: %.0f records/s\n", kRecords / Median(luaOnly));
     const double ratio = Median(ratios);
     std::printf("ratio end to end / bare read = %.3f  (goal >= 0.50: %s)\n", ratio, ratio >= 0.5 ? "met" : "NOT met");
+    std::printf("ratio end to end / bare read, cut and Lua call on one thread = %.3f\n", Median(directRatios));
+    std::printf("ceiling of the first ratio with one Lua call per record: bare read / Lua calls alone = %.3f\n",
+                Median(ceilings));
     AuthcManager::ResetForTests();
     std::printf("heap held by one idle connected session: %zu bytes\n", IdleSessionHeap());
     return 0;

@@ -62,9 +62,21 @@ Session::Ptr AuthcClient::CreateSession(const std::string& hostIp, int32_t hostP
         if (auto sh = weak.lock())
             if (auto h = Get(sh->lock, sh->connected)) h(s);
     });
-    session->ReceiveDelegate([weak](const Session::Ptr& s, Protocol record) {
-        if (auto sh = weak.lock())
-            if (auto h = Get(sh->lock, sh->receive)) h(s, std::move(record));
+    session->ReceiveBatchDelegate([weak](const Session::Ptr& s, std::vector<Protocol>& batch) {
+        auto sh = weak.lock();
+        if (!sh) return;
+        ReceiveBatchHandler toBatch;
+        ReceiveHandler each;
+        {
+            std::lock_guard lock(sh->lock);
+            toBatch = sh->receiveBatch;
+            if (!toBatch) each = sh->receive;
+        }
+        if (toBatch) {
+            toBatch(s, batch);
+        } else if (each) {
+            for (auto& record : batch) each(s, std::move(record));
+        }
     });
     session->ExpectionDelegate([weak](const Session::Ptr& s, EErrors kind, int32_t code, const std::string& message) {
         auto sh = weak.lock();
@@ -134,7 +146,16 @@ void AuthcClient::OnConnectedDelegate(ConnectedHandler h) {
 AuthcClient::ReceiveHandler AuthcClient::ReceiveDelegate() const { return Get(shared->lock, shared->receive); }
 void AuthcClient::ReceiveDelegate(ReceiveHandler h) {
     std::lock_guard lock(shared->lock);
+    shared->receiveBatch = nullptr;
     shared->receive = std::move(h);
+}
+AuthcClient::ReceiveBatchHandler AuthcClient::ReceiveBatchDelegate() const {
+    return Get(shared->lock, shared->receiveBatch);
+}
+void AuthcClient::ReceiveBatchDelegate(ReceiveBatchHandler h) {
+    std::lock_guard lock(shared->lock);
+    shared->receive = nullptr;
+    shared->receiveBatch = std::move(h);
 }
 AuthcClient::ExceptionHandler AuthcClient::ExceptionDelegate() const { return Get(shared->lock, shared->exception); }
 void AuthcClient::ExceptionDelegate(ExceptionHandler h) {

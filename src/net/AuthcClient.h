@@ -24,6 +24,7 @@ class AuthcClient {
 public:
     using ConnectedHandler = Session::ConnectedHandler;
     using ReceiveHandler = Session::ReceiveHandler;
+    using ReceiveBatchHandler = Session::ReceiveBatchHandler;
     // For DNS errors the session is null when the host text was refused at
     // once, or the session whose name did not resolve, which has then left
     // the list and reports nothing more.
@@ -65,7 +66,11 @@ public:
     ConnectedHandler OnConnectedDelegate() const;
     void OnConnectedDelegate(ConnectedHandler h);
     ReceiveHandler ReceiveDelegate() const;
+    // Records one by one, or a receive's worth at once: setting one of these
+    // two slots empties the other.
     void ReceiveDelegate(ReceiveHandler h);
+    ReceiveBatchHandler ReceiveBatchDelegate() const;
+    void ReceiveBatchDelegate(ReceiveBatchHandler h);
     ExceptionHandler ExceptionDelegate() const;
     void ExceptionDelegate(ExceptionHandler h);
     CloseHandler OnCloseDelegate() const;
@@ -78,6 +83,7 @@ private:
         mutable std::mutex lock;
         ConnectedHandler connected;
         ReceiveHandler receive;
+        ReceiveBatchHandler receiveBatch;
         ExceptionHandler exception;
         CloseHandler close;
         std::vector<Session::Ptr> sessions;

@@ -52,7 +52,8 @@ AuthcManager::AuthcManager(std::unique_ptr<ProtocolScriptPort> port, Options opt
       mPort(std::move(port)),
       mAuthcClient(std::make_unique<AuthcClient>(mThreads->Context(), options.maxFrame)) {
     mAuthcClient->OnConnectedDelegate([this](const Session::Ptr& s) { mConnectedNotifyQueue.Push(s); });
-    mAuthcClient->ReceiveDelegate([this](const Session::Ptr&, Protocol record) { mReceiveQueue.Push(std::move(record)); });
+    mAuthcClient->ReceiveBatchDelegate(
+        [this](const Session::Ptr&, std::vector<Protocol>& batch) { mReceiveQueue.PushAll(batch); });
     mAuthcClient->ExceptionDelegate([this](const Session::Ptr& s, EErrors kind, int32_t code,
                                            const std::string& message) {
         // A session whose name did not resolve never connected and reports no
@@ -150,14 +151,17 @@ void AuthcManager::Run() {
             if (mPort) mPort->OnConnected(ast);
         }
     });
-    deliver(mReceiveQueue.TakeAll(), [this](const Protocol& p) { DispatchProtocol(p); });
+    // The batch is this step's own: each record moves on to the port.
+    deliver(mReceiveQueue.TakeAll(), [this](Protocol& p) {
+        if (mPort) mPort->DispatchProtocol(std::move(p));
+    });
     deliver(mSendQueue.TakeAll(), [this](const ProtocolPackage& pkg) {
         if (auto s = GetSession(pkg.ast)) mAuthcClient->Send(s, pkg.protocol);
     });
 }
 
 void AuthcManager::DispatchProtocol(const Protocol& pro) {
-    if (mPort) mPort->DispatchProtocol(pro);
+    if (mPort) mPort->DispatchProtocol(Protocol(pro));
 }
 
 void AuthcManager::ExceptionProcess(const AuthcException& e) {

@@ -12,13 +12,17 @@
 // of the batch being delivered is dropped as the clear says; what arrives
 // after the clear is delivered normally.
 //
+// Received records travel in batches: a session hands over the records of
+// one receive at once, they enter the receive queue under one lock, and Run
+// moves each record into the script's value instead of copying it.
+//
 // Lock order: a session's report lock, then the client's list lock or one
 // queue lock or the registry lock; the main thread holds none of these while
 // it closes a session or calls the port.
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -126,9 +130,21 @@ private:
             std::lock_guard lock(mutex);
             items.push_back(std::move(value));
         }
-        std::deque<T> TakeAll() {
+        // Moves every element of batch to the end, under one lock; batch is
+        // left empty (into an empty queue the storage itself changes hands).
+        void PushAll(std::vector<T>& batch) {
             std::lock_guard lock(mutex);
-            std::deque<T> out;
+            if (items.empty()) {
+                items.swap(batch);
+            } else {
+                items.insert(items.end(), std::make_move_iterator(batch.begin()),
+                             std::make_move_iterator(batch.end()));
+            }
+            batch.clear();
+        }
+        std::vector<T> TakeAll() {
+            std::lock_guard lock(mutex);
+            std::vector<T> out;
             out.swap(items);
             return out;
         }
@@ -140,7 +156,7 @@ private:
 
     private:
         mutable std::mutex mutex;
-        std::deque<T> items;
+        std::vector<T> items;
     };
 
     void OnSessionClosed(const Session::Ptr& session);

@@ -1,6 +1,7 @@
 #include "net/LuaProtocolPort.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scripting/lua/Binding.h"
@@ -60,8 +61,8 @@ void LuaProtocolPort::OnDisconnet(const std::string& failType) {
     if (mOnDisconnect) gs::lua::Call(mLuaEnv, mOnDisconnect, mLuaModule, NewTable(mLuaEnv, "failType", failType));
 }
 
-void LuaProtocolPort::DispatchProtocol(const Protocol& pro) {
-    if (mDispatchProtocol) gs::lua::Call(mLuaEnv, mDispatchProtocol, mLuaModule, pro);
+void LuaProtocolPort::DispatchProtocol(Protocol pro) {
+    if (mDispatchProtocol) gs::lua::Call(mLuaEnv, mDispatchProtocol, mLuaModule, std::move(pro));
 }
 
 void LuaProtocolPort::ExceptionProcess(const AuthcException& e) {

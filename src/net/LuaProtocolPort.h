@@ -24,8 +24,9 @@ public:
     void OnConnected(AuthcSessionType ast) override;
     // OnDisconnet(module, { failType = failType })
     void OnDisconnet(const std::string& failType) override;
-    // DispatchProtocol(module, record); the script reads Type and Data.
-    void DispatchProtocol(const Protocol& pro) override;
+    // DispatchProtocol(module, record); the script reads Type and Data. The
+    // record moves into the script's value.
+    void DispatchProtocol(Protocol pro) override;
     // ExceptionProcess(module, { code = e.code, message = e.message })
     void ExceptionProcess(const AuthcException& e) override;
 

@@ -21,8 +21,8 @@ public:
     virtual void OnConnected(AuthcSessionType ast) = 0;
     // A session has gone; failType names the reason for the player.
     virtual void OnDisconnet(const std::string& failType) = 0;
-    // One record received.
-    virtual void DispatchProtocol(const Protocol& pro) = 0;
+    // One record received; the port owns it from here (moved, not copied).
+    virtual void DispatchProtocol(Protocol pro) = 0;
     // One error reported.
     virtual void ExceptionProcess(const AuthcException& e) = 0;
 };

@@ -169,7 +169,8 @@ void Session::StartReceive() {
         Fail(Failure::ReceiveStartDisposed, 0, "receive: socket already closed");
         return;
     }
-    client->async_read_some(asio::buffer(inBuffer.Buffer(), static_cast<size_t>(inBuffer.Capacity())),
+    receiveAsk = inBuffer.Capacity();
+    client->async_read_some(asio::buffer(inBuffer.Buffer(), static_cast<size_t>(receiveAsk)),
                             asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec,
                                                                                   size_t n) { self->OnReceive(ec, n); }));
 }
@@ -188,18 +189,27 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
         return;
     }
 
-    std::vector<Protocol> records;
+    const bool filled = static_cast<int32_t>(n) == receiveAsk;
     std::optional<std::string> bad;
     try {
         inBuffer.Length(static_cast<int32_t>(n));
         Transform(*InSecurity(), inBuffer);
+        // Octets grows to the exact length; a receive buffer that grows by
+        // doubling copies each byte a bounded number of times instead.
+        const int32_t need = receiveBuffer.Length() + inBuffer.Length();
+        if (receiveBuffer.Capacity() < need) receiveBuffer.Resize(std::max(need, receiveBuffer.Capacity() * 2));
         receiveBuffer.Insert(inBuffer.Buffer(), inBuffer.Length());
         inBuffer.Length(0);
         bad = Protocol::Cut(receiveBuffer, records, maxFrame);
     } catch (const std::exception& e) {
         bad = std::string("incoming transform failed: ") + e.what();
     }
-    for (auto& record : records) Deliver(std::move(record));
+    // A receive that filled the buffer suggests more is waiting: read in
+    // larger blocks (bounded) so that a busy stream costs fewer receives.
+    if (filled && inBuffer.Capacity() < MaxReceiveBlock)
+        inBuffer.Resize(std::min(inBuffer.Capacity() * 2, MaxReceiveBlock));
+    Deliver(records);
+    records.clear();
     if (bad) {
         Fail(Failure::Protocol, ProtocolErrorCode, "protocol error: " + *bad);
         return;
@@ -207,20 +217,32 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
     StartReceive();
 }
 
-void Session::Deliver(Protocol record) {
+void Session::Deliver(std::vector<Protocol>& batch) {
+    if (batch.empty()) return;
     if (keepAliveActive.load()) {
         std::shared_ptr<const Protocol> pack;
         {
             std::lock_guard lock(keepAliveLock);
             pack = keepAlivePack;
         }
-        if (pack && record.Type() == pack->Type()) {
-            keepAliveRecived.store(true);
-            return;
+        if (pack) {
+            const auto replies = std::remove_if(batch.begin(), batch.end(),
+                                                [&](const Protocol& r) { return r.Type() == pack->Type(); });
+            if (replies != batch.end()) {
+                keepAliveRecived.store(true);
+                batch.erase(replies, batch.end());
+            }
         }
     }
+    if (batch.empty()) return;
     std::lock_guard lock(reportLock);
-    if (!_closedByClient.load() && _receiveDelegate) _receiveDelegate(shared_from_this(), std::move(record));
+    if (_closedByClient.load()) return;
+    if (_receiveBatchDelegate) {
+        _receiveBatchDelegate(shared_from_this(), batch);
+    } else if (_receiveDelegate) {
+        const Ptr self = shared_from_this();
+        for (auto& record : batch) _receiveDelegate(self, std::move(record));
+    }
 }
 
 void Session::Send(const Octets& frame) {
@@ -418,7 +440,17 @@ Session::ReceiveHandler Session::ReceiveDelegate() const {
 }
 void Session::ReceiveDelegate(ReceiveHandler h) {
     std::lock_guard lock(reportLock);
+    _receiveBatchDelegate = nullptr;
     _receiveDelegate = std::move(h);
+}
+Session::ReceiveBatchHandler Session::ReceiveBatchDelegate() const {
+    std::lock_guard lock(reportLock);
+    return _receiveBatchDelegate;
+}
+void Session::ReceiveBatchDelegate(ReceiveBatchHandler h) {
+    std::lock_guard lock(reportLock);
+    _receiveDelegate = nullptr;
+    _receiveBatchDelegate = std::move(h);
 }
 Session::ExceptionHandler Session::ExpectionDelegate() const {
     std::lock_guard lock(reportLock);

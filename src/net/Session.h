@@ -36,6 +36,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/EErrors.h"
 #include "net/Octets.h"
@@ -49,6 +50,8 @@ public:
     using Ptr = std::shared_ptr<Session>;
     using ConnectedHandler = std::function<void(const Ptr&)>;
     using ReceiveHandler = std::function<void(const Ptr&, Protocol)>;
+    // The records of one receive, in order; the handler may move them out.
+    using ReceiveBatchHandler = std::function<void(const Ptr&, std::vector<Protocol>&)>;
     using ExceptionHandler = std::function<void(const Ptr&, EErrors, int32_t, const std::string&)>;
     using CloseHandler = std::function<void(const Ptr&)>;
     // Diagnostics: called on the strand with the byte count of each socket
@@ -56,6 +59,9 @@ public:
     using SendObserver = std::function<void(int32_t requested)>;
 
     static constexpr int32_t BufferSize = 1024;
+    // The largest block one receive asks for; receives start at BufferSize
+    // and double while they fill the buffer.
+    static constexpr int32_t MaxReceiveBlock = 16 * 1024;
     // Code of the error reported for a record stream that can never be cut
     // (negative counts, a frame above the largest accepted size, a transform
     // that failed); the socket layer's own codes are all positive.
@@ -120,7 +126,11 @@ public:
     ConnectedHandler ConnectedDelegate() const;
     void ConnectedDelegate(ConnectedHandler h);
     ReceiveHandler ReceiveDelegate() const;
+    // Records are reported either one by one or a receive's worth at once:
+    // setting one of these two slots empties the other.
     void ReceiveDelegate(ReceiveHandler h);
+    ReceiveBatchHandler ReceiveBatchDelegate() const;
+    void ReceiveBatchDelegate(ReceiveBatchHandler h);
     ExceptionHandler ExpectionDelegate() const;
     void ExpectionDelegate(ExceptionHandler h);
     CloseHandler OnCloseDelegate() const;
@@ -146,7 +156,8 @@ private:
     void OnConnect(const std::error_code& ec);
     void StartReceive();
     void OnReceive(const std::error_code& ec, size_t n);
-    void Deliver(Protocol record);
+    // Keep-alive replies are taken out of batch; the rest is reported.
+    void Deliver(std::vector<Protocol>& batch);
     void SendLocked();
     void StartSocketSend(Octets view);
     void OnSend(const std::error_code& ec, size_t taken, int32_t requested);
@@ -169,6 +180,8 @@ private:
     asio::steady_timer keepAliveTimer;
     Octets inBuffer{BufferSize};
     Octets receiveBuffer;
+    std::vector<Protocol> records;
+    int32_t receiveAsk = 0;
 
     // The send lock guards outBuffer, the outgoing transform, sendBuffer and
     // its in-flight mark. Re-entrant: a send completion runs Send under it.
@@ -184,6 +197,7 @@ private:
     mutable std::recursive_mutex reportLock;
     ConnectedHandler _connectedDelegate;
     ReceiveHandler _receiveDelegate;
+    ReceiveBatchHandler _receiveBatchDelegate;
     ExceptionHandler _expectionDelegate;
     CloseHandler _oncloseDelegate;
     SendObserver sendObserver;

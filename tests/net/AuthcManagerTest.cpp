@@ -38,7 +38,7 @@ public:
         Add("OnDisconnet " + failType);
         if (onDisconnet) onDisconnet();
     }
-    void DispatchProtocol(const Protocol& pro) override {
+    void DispatchProtocol(Protocol pro) override {
         Add("DispatchProtocol " + pro.Type());
         if (onDispatch) onDispatch(pro);
     }
