@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <chrono>
 
 #include "platform/JsonToLua.h"
@@ -43,6 +44,24 @@ const json* FirstOf(const json& obj, const char* name) {
     auto it = obj.find(name);
     if (it == obj.end() || !it->is_array() || it->empty() || !it->front().is_object()) return nullptr;
     return &it->front();
+}
+
+// The init reply names the hosts the next requests (the login ticket among
+// them) go to: a host must be a bare host[:port], and a path must be a plain
+// path, so that no reply can move the request somewhere its text does not say.
+bool IsHost(const std::string& s) {
+    if (s.empty()) return false;
+    for (unsigned char c : s) {
+        bool ok = std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
+        if (!ok) return false;
+    }
+    return true;
+}
+bool IsPath(const std::string& s) {
+    if (s.empty() || s.front() != '/') return false;
+    for (unsigned char c : s)
+        if (c <= 0x20 || c >= 0x7F || c == '?' || c == '#' || c == '\\') return false;
+    return true;
 }
 
 std::optional<json> ReplyObject(const HttpResponse& r) {
@@ -148,7 +167,8 @@ void PlatformManager::OnInitReply(const HttpResponse& r) {
     // Nothing is kept unless the whole reply is usable.
     if (!reply || !ReadText(*reply, "appGame", game) || !ReadText(*reply, "appChannel", channel) ||
         !ReadText(*reply, "passporturl", passport) || !ReadText(*reply, "loginURI", loginUri) ||
-        !ReadText(*reply, "notifyurl", notify) || !ReadText(*reply, "isNeedDownload", needDownload)) {
+        !ReadText(*reply, "notifyurl", notify) || !ReadText(*reply, "isNeedDownload", needDownload) ||
+        !IsHost(passport) || !IsHost(notify) || !IsPath(loginUri)) {
         Log().LogError("init platform fail");
         return;
     }

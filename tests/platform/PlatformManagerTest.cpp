@@ -112,6 +112,17 @@ TEST_F(PlatformManagerTest, AFailedInitReplyChangesNothing) {
         PlatformPeer::Body(InitReply(R"(,"isNeedDownload":null)")),
         PlatformPeer::Body(R"({"appGame":{"x":1},"appChannel":"c","passporturl":"h","loginURI":"/p",)"
                            R"("notifyurl":"n","isNeedDownload":"false"})"),
+        // Hosts and paths that would move the next request elsewhere.
+        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"evil.example/x?","loginURI":"/p",)"
+                           R"("notifyurl":"n","isNeedDownload":"false"})"),
+        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"u@h","loginURI":"/p",)"
+                           R"("notifyurl":"n","isNeedDownload":"false"})"),
+        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"h","loginURI":"/p?ticket=x#",)"
+                           R"("notifyurl":"n","isNeedDownload":"false"})"),
+        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"h","loginURI":"p",)"
+                           R"("notifyurl":"n","isNeedDownload":"false"})"),
+        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"h","loginURI":"/p",)"
+                           R"("notifyurl":"n/feedback","isNeedDownload":"false"})"),
         PlatformPeer::Slow(std::chrono::seconds(3), full),
     };
     for (const auto& reply : cases) {
