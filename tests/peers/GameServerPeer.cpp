@@ -221,7 +221,7 @@ GameServerPeer::GameServerPeer() : GameServerPeer(Options{}) {}
 
 GameServerPeer::GameServerPeer(Options o)
     : options(std::move(o)), acceptor(io), lifetimeTimer(io), paused(options.pauseReading) {
-    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), options.port);
     acceptor.open(endpoint.protocol());
     acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
     // Set before listening so that accepted sockets inherit it with a window

@@ -2,7 +2,8 @@
 // GameServerPeer: a reference game server on loopback for tests, benchmarks
 // and the demo.
 //
-// It listens on 127.0.0.1 on an ephemeral port and speaks the record frame.
+// It listens on 127.0.0.1 (on an ephemeral port unless told one) and speaks
+// the record frame.
 // By default it answers every keep-alive with a keep-alive and echoes every
 // other record. Keying is in band: a record of type KeyRecordType whose data
 // is MarshalOctets(client-to-server key) then MarshalOctets(server-to-client
@@ -40,6 +41,8 @@ public:
     struct Options {
         // The peer stops by itself this long after it started.
         std::chrono::milliseconds lifetime{30000};
+        // The loopback port to listen on (0: an ephemeral one).
+        uint16_t port = 0;
         // Answer keep-alives.
         bool replyKeepAlive = true;
         // Echo records that have no responder answer.
