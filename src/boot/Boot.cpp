@@ -9,11 +9,16 @@
 #include "boot/FpsDisplay.h"
 #include "boot/GameBehaviour.h"
 #include "boot/ScriptSurface.h"
+#include "engine/Button.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
+#include "engine/EventSystem.h"
+#include "engine/EventTrigger.h"
+#include "engine/Graphic.h"
 #include "engine/SceneDocument.h"
 #include "platform/PlatformBehaviour.h"
 #include "resources/ResourceBehaviour.h"
+#include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
 
 namespace gs {
@@ -24,6 +29,11 @@ void RegisterAll() {
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
     ComponentRegistry::Register<ResourceBehaviour>("ResourceBehaviour");
+    ComponentRegistry::Register<LuaBehaviour>("LuaBehaviour");
+    ComponentRegistry::Register<EventTrigger>("EventTrigger");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Graphic>("Graphic");
+    ComponentRegistry::Register<EventSystem>("EventSystem");
     ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
@@ -42,7 +52,7 @@ const char* BuiltinFirstScene() {
        {"name": "Camera", "transform": {"localPosition": [0, 0, -10]},
         "components": [{"type": "Camera", "fields": {"orthographicSize": 6.67}}]}
      ]},
-    {"name": "EventSystem", "components": [{"type": "EternalObject"}]}
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "EternalObject"}]}
   ]
 })";
 }

@@ -13,6 +13,8 @@ namespace gs {
 void RegisterScriptSurface(lua_State* L) {
     // Engine basics first: the classes below derive from them.
     RegisterEngineCore(L);
+    RegisterEngineUI(L);
+    RegisterLuaBehaviour(L);
     RegisterLogManager(L);
     RegisterResourceManager(L);
     RegisterLuaManager(L);

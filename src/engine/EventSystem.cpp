@@ -216,7 +216,9 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
     auto selectWeak = WeakOf(selectTarget);
     if (selectTarget != currentSelectedGameObject()) SetSelectedGameObject(nullptr);
 
-    GameObject* down = ExecuteHierarchy(over, EventTriggerType::PointerDown, mData);
+    // The press is settled before anything runs, so the down handlers see
+    // this press's object and click count.
+    GameObject* down = GetEventHandler(over, EventTriggerType::PointerDown);
     GameObject* click = GetEventHandler(over, EventTriggerType::PointerClick);
     GameObject* pressed = down ? down : click;
     float now = Time::realtimeSinceStartup();
@@ -228,9 +230,11 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
     mData.SetPointerPress(pressed);
     mDownTarget = WeakOf(down);
     mClickTarget = WeakOf(click);
-
     GameObject* drag = DragHandler(over);
     mData.SetPointerDrag(drag);
+    auto keepDrag = drag ? drag->shared_from_this() : nullptr;
+
+    if (down) Execute(down, EventTriggerType::PointerDown, mData);
     if (drag) Execute(drag, EventTriggerType::InitializePotentialDrag, mData);
     if (GameObject* s = Alive(selectWeak)) SetSelectedGameObject(s);
 }

@@ -6,4 +6,6 @@
 namespace gs {
 void RegisterEngineCore(lua_State* L);
 void RegisterLuaManager(lua_State* L);
+void RegisterEngineUI(lua_State* L);
+void RegisterLuaBehaviour(lua_State* L);
 }  // namespace gs

@@ -1,0 +1,47 @@
+// LuaBehaviour and Injection as scripts see them.
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/TextAsset.h"
+#include "scripting/LuaBehaviour.h"
+#include "scripting/Wraps.h"
+#include "scripting/lua/Binding.h"
+
+namespace gs {
+
+void RegisterLuaBehaviour(lua_State* L) {
+    using lua::ClassBuilder;
+    using lua::LuaRef;
+
+    ClassBuilder<Injection>(L, "Injection")
+        .Constructor<void(), void(std::string, GameObject*)>()
+        .Field("name", &Injection::name)
+        .Property("value", &Injection::GetValue, &Injection::SetValue);
+
+    using B = LuaBehaviour;
+    ClassBuilder<B>(L, "LuaBehaviour")
+        .Base<Component>()
+        .Base<Object>()
+        .Method("GetLuaModule", [](const B& b) { return b.GetLuaModule(); })
+        .Method("SetAssetCompleteName", &B::SetAssetCompleteName)
+        .Method("GetAssetCompleteName", [](const B& b) { return b.GetAssetCompleteName(); })
+        .Method("OnButtonClick", &B::OnButtonClick)
+        .Method("OnEvent", &B::OnEvent)
+        .Method("OnClick", &B::OnClick)
+        .Method("OnSelect", &B::OnSelect)
+        .Method("OnPointerDown", &B::OnPointerDown)
+        .Method("OnDrag", &B::OnDrag)
+        .Method("OnBeginDrag", &B::OnBeginDrag)
+        .Method("OnEndDrag", &B::OnEndDrag)
+        .Method("OnPointerUp", &B::OnPointerUp)
+        .Method("OnPointerExit", &B::OnPointerExit)
+        .Method("OnLongPressBegin", &B::OnLongPressBegin)
+        .Method("OnLongPressEnd", &B::OnLongPressEnd)
+        .Property("mLuaScriptAsset", &B::GetLuaScriptAsset, &B::SetLuaScriptAsset)
+        .Field("mLuaScript", &B::mLuaScript)
+        .Property("mInjections", [](const B& b) { return b.mInjections; },
+                  [](B& b, std::vector<Injection> injections) { b.mInjections = std::move(injections); });
+}
+
+}  // namespace gs

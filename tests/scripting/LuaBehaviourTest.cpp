@@ -1,0 +1,370 @@
+#include "LuaBehaviourFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/SceneDocument.h"
+
+namespace {
+
+class LuaBehaviourTest : public LuaBehaviourFixture {};
+
+TEST_F(LuaBehaviourTest, WhatTheChunkReturnsDecidesTheBinding) {
+    struct Case {
+        const char* path;
+        const char* source;  // nullptr: no script at all
+        bool bound;
+        bool message;
+    };
+    const Case cases[] = {
+        {"ui/table.txt", "return {}", true, false},
+        {"ui/number.txt", "return 42", false, false},
+        {"ui/nothing.txt", "x = 1", false, true},
+        {"ui/raises.txt", "error('chunk boom')", false, true},
+        {"ui/empty.txt", "", false, false},
+        {"ui/missing.txt", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        mConsole.clear();
+        if (c.source) Script(c.path, c.source);
+        auto* b = Bind(gs::World::Main().CreateGameObject("Holder"), c.path);
+        EXPECT_EQ(!b->GetLuaModule().IsNil(), c.bound);
+        EXPECT_EQ(Count(std::string("Lua脚本没有返回Table对象：") + c.path), c.message ? 1 : 0) << mConsole;
+        // Without a module every step and binding does nothing.
+        b->OnClick(b->gameObject(), {}, {});
+        EXPECT_EQ(b->gameObject()->GetComponent<gs::EventTrigger>() != nullptr, c.bound);
+    }
+    // The message is the engine console's alone; the chunk's error is logged.
+    EXPECT_EQ(GameLog().find("Lua脚本"), std::string::npos);
+    EXPECT_NE(GameLog().find("chunk boom"), std::string::npos);
+}
+
+TEST_F(LuaBehaviourTest, InjectionsThenModuleThenGameObject) {
+    // Every assignment to the module goes through __newindex, in order.
+    Script("ui/dlg.txt", R"(
+        local store, order = {}, {}
+        assigned = order
+        function store.Awake(self)
+            awakeSaw = self.ok.name .. "," .. self.gameObject.name .. "," .. tostring(self.module:GetLuaModule() == self)
+        end
+        return setmetatable({}, {__index = store, __newindex = function(_, k, v) order[#order + 1] = k; store[k] = v end})
+    )");
+    auto doc = nlohmann::json::parse(R"({"name": "Dlg", "rect": true,
+        "components": [{"type": "LuaBehaviour", "fields": {"mLuaScript": "ui/dlg.txt", "mInjections": [
+            {"name": "ok", "value": {"ref": "Ok"}},
+            {"name": "gameObject", "value": {"ref": "Ok"}},
+            {"name": "gone", "value": null}]}}],
+        "children": [{"name": "Ok", "rect": true}]})");
+    gs::SceneDocument::InstantiateTemplate(doc);
+    EXPECT_EQ(Eval("table.concat(assigned, ' ')"), "ok gameObject gone module gameObject");
+    EXPECT_EQ(Eval("awakeSaw"), "Ok,Dlg,true");
+}
+
+TEST_F(LuaBehaviourTest, BadInjectionFieldsAreRefused) {
+    const char* bad[] = {
+        R"({"mInjections": {"name": "x"}})",
+        R"({"mInjections": [{"value": null}]})",
+        R"({"mInjections": [{"name": "x", "value": {"ref": "Nowhere"}}]})",
+        R"({"mLuaScriptAsset": "ui/x.txt"})",
+    };
+    for (const char* fields : bad) {
+        SCOPED_TRACE(fields);
+        auto doc = nlohmann::json::parse(R"({"name": "T", "components": [{"type": "LuaBehaviour"}]})");
+        doc["components"][0]["fields"] = nlohmann::json::parse(fields);
+        EXPECT_THROW(gs::SceneDocument::InstantiateTemplate(doc), gs::SceneDocumentError);
+    }
+    EXPECT_EQ(gs::World::Main().Find("T"), nullptr);
+}
+
+TEST_F(LuaBehaviourTest, LifecycleStepsReachTheModuleAndDestroyReleasesIt) {
+    Script("ui/life.txt", R"(
+        calls = {}
+        local M = {}
+        local function note(s) calls[#calls + 1] = s end
+        function M:Awake()
+            note("Awake")
+            -- a binding whose data is the module: destruction must let go of it too
+            self.module:OnClick(self.gameObject, function() end, self)
+        end
+        function M:OnEnable() note("OnEnable") end
+        function M:Start() note("Start") end
+        function M:Update(ms) note(string.format("Update %.2f", ms)) end
+        function M:OnDisable() note("OnDisable") end
+        function M:OnDestroy() note("OnDestroy") end
+        held = setmetatable({M}, {__mode = "v"})
+        return M
+    )");
+    auto* go = gs::World::Main().CreateGameObject("Holder");
+    auto* b = Bind(go, "ui/life.txt");
+    ASSERT_FALSE(b->GetLuaModule().IsNil());
+    Frames(2);
+    go->SetActive(false);
+    go->SetActive(true);
+    gs::World::Main().Destroy(go);
+    Frames(2);
+    EXPECT_EQ(Eval("table.concat(calls, ',')"),
+              "Awake,OnEnable,Start,Update 16.67,Update 16.67,OnDisable,OnEnable,Update 16.67,OnDisable,OnDestroy");
+
+    gs::LuaManager::GetInstance().CleanUp();
+    lua_gc(L(), LUA_GCCOLLECT);
+    EXPECT_EQ(Eval("held[1]"), "nil");
+}
+
+TEST_F(LuaBehaviourTest, ErrorsInModuleFunctionsAreLoggedAndTheComponentGoesOn) {
+    Script("ui/faulty.txt", R"(
+        local M = {n = 0}
+        function M:Start() error("start boom") end
+        function M:Update(ms)
+            self.n = self.n + 1
+            updates = self.n
+            if self.n == 1 then error("update boom") end
+        end
+        return M
+    )");
+    Bind(gs::World::Main().CreateGameObject("Holder"), "ui/faulty.txt");
+    Frames(3);
+    EXPECT_EQ(Eval("updates"), "3");
+    EXPECT_EQ(Count("start boom"), 1);
+    EXPECT_EQ(Count("update boom"), 1);
+    EXPECT_NE(GameLog().find("update boom"), std::string::npos);
+}
+
+// Long presses of one box, bound from the module's Awake.
+class LongPressTest : public LuaBehaviourFixture {
+protected:
+    void SetUp() override {
+        LuaBehaviourFixture::SetUp();
+        mBox = Box("Box", {0, 0}, {100, 100});
+        Script("ui/press.txt", R"(
+            calls = {}
+            local M = {}
+            function M:Awake()
+                local box = GameObject.Find("Box")
+                local function note(module, args, data)
+                    calls[#calls + 1] = data .. (module == self and "" or "?") .. (args == nil and "" or "!")
+                end
+                self.module:OnLongPressBegin(box, note, "begin1")
+                self.module:OnLongPressBegin(box, note, "begin2")
+                self.module:OnLongPressEnd(box, note, "end")
+            end
+            return M
+        )");
+        mBehaviour = Bind(gs::World::Main().CreateGameObject("Holder"), "ui/press.txt");
+    }
+    std::string Calls() { return Eval("table.concat(calls, ',')"); }
+
+    gs::GameObject* mBox = nullptr;
+    gs::LuaBehaviour* mBehaviour = nullptr;
+};
+
+TEST_F(LongPressTest, HoldTimesDecideTheCallbacks) {
+    struct Case {
+        int heldFrames;
+        const char* whileHeld;
+        const char* afterRelease;
+    };
+    const Case cases[] = {
+        {24, "", ""},                                           // 0.4 s
+        {120, "begin1,begin2", "begin1,begin2,end"},            // 2 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldFrames);
+        lua_pushnil(L());
+        lua_setglobal(L(), "calls");
+        gs::lua::RunChunk(L(), "calls = {}", "reset");
+        mEvents->PointerDown(At(0, 0));
+        Frames(c.heldFrames);
+        EXPECT_EQ(Calls(), c.whileHeld);
+        mEvents->PointerUp(At(0, 0));
+        Frames(3);
+        EXPECT_EQ(Calls(), c.afterRelease);
+    }
+}
+
+TEST_F(LongPressTest, LeavingTheObjectEndsThePress) {
+    mEvents->PointerDown(At(10, 10));
+    Frames(60);
+    mEvents->PointerMove(At(200, 200));
+    EXPECT_EQ(Calls(), "begin1,begin2");
+    Frames(1);
+    EXPECT_EQ(Calls(), "begin1,begin2,end");
+    mEvents->PointerUp(At(200, 200));
+    Frames(60);
+    EXPECT_EQ(Calls(), "begin1,begin2,end");
+}
+
+TEST_F(LongPressTest, BindingsOnOneObjectShareOneSetOfTriggerEntries) {
+    auto* trigger = mBox->GetComponent<gs::EventTrigger>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->EntryCount(), 3);
+    EXPECT_EQ(trigger->EntryCount(gs::EventTriggerType::PointerDown), 1);
+    EXPECT_EQ(trigger->EntryCount(gs::EventTriggerType::PointerUp), 1);
+    EXPECT_EQ(trigger->EntryCount(gs::EventTriggerType::PointerExit), 1);
+}
+
+TEST_F(LongPressTest, ADestroyedComponentsBindingsDoNothing) {
+    gs::World::Main().Destroy(mBehaviour);
+    Frames(1);
+    mEvents->PointerDown(At(0, 0));
+    Frames(60);
+    mEvents->PointerUp(At(0, 0));
+    Frames(2);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_EQ(Count("[ERROR]"), 0) << mConsole;
+}
+
+TEST_F(LongPressTest, ADestroyedWatchedObjectEndsItsLongPress) {
+    mEvents->PointerDown(At(0, 0));
+    Frames(60);
+    gs::World::Main().Destroy(mBox);
+    Frames(2);
+    EXPECT_EQ(Calls(), "begin1,begin2,end");
+}
+
+// UI events from the event system to bound Lua functions.
+class UIEventBindingTest : public LuaBehaviourFixture {
+protected:
+    void SetUp() override {
+        LuaBehaviourFixture::SetUp();
+        mBox = Box("Box", {0, 0}, {200, 200});
+        Box("Cover", {300, 0}, {100, 100});  // beside the box, so a release there misses it
+        Script("ui/events.txt", R"(
+            calls = {}
+            local M = {}
+            function M:Awake()
+                local box = GameObject.Find("Box")
+                local function note(module, args, data)
+                    calls[#calls + 1] = data .. ":" .. args.pointerPress.name .. ":" .. args.clickCount ..
+                                        (module == self and "" or "?")
+                end
+                local function bare(module, args, data)
+                    calls[#calls + 1] = data .. (module == self and "" or "?")
+                end
+                local b = self.module
+                b:OnPointerDown(box, note, "down")
+                b:OnPointerUp(box, bare, "up")
+                b:OnClick(box, note, "click")
+                b:OnClick(box, note, "click2")
+                b:OnSelect(box, bare, "select")
+                b:OnBeginDrag(box, bare, "begin")
+                b:OnDrag(box, bare, "drag")
+                b:OnEndDrag(box, bare, "end")
+                b:OnPointerExit(box, bare, "exit")
+                b:OnClick(nil, note, "never")
+            end
+            return M
+        )");
+        Bind(gs::World::Main().CreateGameObject("Holder"), "ui/events.txt");
+    }
+    std::string Calls() {
+        std::string out = Eval("table.concat(calls, ',')");
+        gs::lua::RunChunk(L(), "calls = {}", "reset");
+        return out;
+    }
+    gs::GameObject* mBox = nullptr;
+};
+
+TEST_F(UIEventBindingTest, AClickReachesEveryBindingInOrder) {
+    mEvents->PointerDown(At(50, -50));
+    mEvents->PointerUp(At(55, -47));  // moved, but less than the drag threshold
+    EXPECT_EQ(Calls(), "down:Box:1,select,up,click:Box:1,click2:Box:1");
+    mEvents->PointerDown(At(0, 0));
+    mEvents->PointerUp(At(0, 0));
+    EXPECT_EQ(Calls(), "down:Box:2,up,click:Box:2,click2:Box:2");  // within 0.3 s: a double click
+    EXPECT_EQ(Count("[ERROR]"), 0) << mConsole;
+}
+
+TEST_F(UIEventBindingTest, ADragIsNoClick) {
+    mEvents->PointerDown(At(0, 0));
+    mEvents->PointerMove(At(5, 0));  // under the drag threshold
+    mEvents->PointerMove(At(30, 0));
+    mEvents->PointerMove(At(60, 0));
+    mEvents->PointerUp(At(60, 0));
+    EXPECT_EQ(Calls(), "down:Box:1,select,begin,drag,drag,up,end");
+}
+
+TEST_F(UIEventBindingTest, ReleasingElsewhereIsNoClick) {
+    mEvents->PointerDown(At(0, 0));
+    Calls();
+    mEvents->pixelDragThreshold = 1000;  // no drag: the release alone decides
+    mEvents->PointerUp(At(300, 0));
+    EXPECT_EQ(Calls(), "exit,up");
+}
+
+TEST_F(LuaBehaviourTest, ButtonClicksCallTheBoundFunctions) {
+    auto* ok = Box("Ok", {0, 0}, {100, 50});
+    Script("ui/button.txt", R"(
+        clicks = {}
+        local M = {}
+        function M:Awake()
+            local ok = GameObject.Find("Ok")
+            self.first = function(module, args, data)
+                clicks[#clicks + 1] = "first" .. (module == self and "" or "?") .. tostring(args) .. tostring(data)
+            end
+            self.module:OnButtonClick(ok, self.first)
+            self.module:OnButtonClick(ok, function() clicks[#clicks + 1] = "second" end)
+            self.module:OnButtonClick(nil, self.first)
+        end
+        return M
+    )");
+    auto* b = Bind(gs::World::Main().CreateGameObject("Holder"), "ui/button.txt");
+    auto* button = ok->GetComponent<gs::Button>();
+    ASSERT_NE(button, nullptr);
+    int cpp = 0;
+    button->onClick.AddListener([&] { ++cpp; });
+
+    mEvents->PointerDown(At(10, 0));
+    mEvents->PointerUp(At(10, 0));
+    EXPECT_EQ(Eval("table.concat(clicks, ',')"), "firstnilnil,second");
+    EXPECT_EQ(cpp, 1);
+
+    button->interactable = false;
+    mEvents->PointerDown(At(10, 0));
+    mEvents->PointerUp(At(10, 0));
+    EXPECT_EQ(cpp, 1);
+
+    // The function's identity removes its listener.
+    button->interactable = true;
+    auto first = b->GetLuaModule().Get("first");
+    first.Push(L());
+    button->onClick.RemoveListener(gs::lua::FunctionIdentity(L(), -1));
+    lua_pop(L(), 1);
+    button->Press();
+    EXPECT_EQ(Eval("table.concat(clicks, ',')"), "firstnilnil,second,second");
+    EXPECT_EQ(cpp, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LuaBehaviourTest, LuaSurfaceScript) {
+    Script("ui/surface.txt", gs::test::ReadFile(gs::test::SourceDir() / "tests/lua/scripts/luabehaviour_surface.lua"));
+    Box("Box", {0, 0}, {100, 100});
+    auto* ok = Box("Ok", {0, 300}, {100, 50});
+    gs::lua::Push(L(), ok->AddComponent<gs::Button>());
+    lua_setglobal(L(), "okButton");
+    auto* b = Bind(gs::World::Main().CreateGameObject("Holder"), "ui/surface.txt");
+    Frames(1);
+    ASSERT_EQ(Eval("started"), "true") << mConsole;
+
+    mEvents->PointerDown(At(0, 0));  // a click
+    mEvents->PointerUp(At(0, 0));
+    mEvents->PointerDown(At(0, 0));  // a long press that turns into a drag
+    Frames(40);
+    mEvents->PointerMove(At(30, 0));
+    mEvents->PointerUp(At(30, 0));
+    Frames(1);
+    mEvents->PointerDown(At(0, 300));  // the Ok button
+    mEvents->PointerUp(At(0, 300));
+    gs::lua::Call(L(), b->GetLuaModule().Get("Check"));
+    EXPECT_EQ(Eval("surfaceDone"), "true");
+
+    // A script's handle on a destroyed button's event raises instead of dangling.
+    gs::World::Main().DestroyImmediate(ok);
+    EXPECT_EQ(Eval("select(2, pcall(heldClick.AddListener, heldClick, function() end)):find('destroyed') ~= nil"),
+              "true");
+    EXPECT_EQ(Count("[ERROR]"), 0) << mConsole;
+}
+
+}  // namespace
