@@ -79,7 +79,7 @@ PlatformPeer::Reply PlatformPeer::CannedReply(Endpoint e) const {
                         R"(","isNeedDownload":"false"})");
         case Endpoint::Login:
             return Body(R"({"code":0,"data":{"passport":"pp1","token":"tk1","regions":[)"
-                        R"({"name":"r1","subgames":[{"subgame":7,"ip":"10.0.0.5:29000"}]}]}})");
+                        R"({"name":"r1","subgames":[{"subgame":7,"ip":"127.0.0.1:29000"}]}]}})");
         case Endpoint::PriceList:
             return Body(R"({"products":[{"id":"gem60","price":0.99,"hot":true},{"id":"gem300","price":4.99}],)"
                         R"("currency":"USD","note":null})");

@@ -51,7 +51,7 @@ TEST_F(PlatformManagerTest, LoginChainEndToEnd) {
     EXPECT_EQ(login[0].target, "/vorn_sdk/login?ticket=sdk-secret-token&game=g1&channel=c1&clientVersion=1.0"
                                "&format=JSON&mac=0A0B0C0D0E0F&platform=Android&platformVersion=9");
     EXPECT_EQ(Count(Debug("login platform success")), 1);
-    EXPECT_EQ(Calls(), (Strings{"SetServerAddress 10.0.0.5:29000", "OnLoginResult pp1 tk1"}));
+    EXPECT_EQ(Calls(), (Strings{"SetServerAddress 127.0.0.1:29000", "OnLoginResult pp1 tk1"}));
 
     EXPECT_EQ(PM().GetAppGame(), "g1");
     EXPECT_EQ(PM().GetAppChannel(), "c1");
@@ -93,7 +93,7 @@ TEST_F(PlatformManagerTest, OnlyTheTextTrueAsksForADownload) {
             EXPECT_EQ(peer.Requests(E::Login).size(), logins);
         } else {
             EXPECT_EQ(peer.Requests(E::Login).size(), logins + 1);
-            EXPECT_EQ(Calls(), (Strings{"SetServerAddress 10.0.0.5:29000", "OnLoginResult pp1 tk1"}));
+            EXPECT_EQ(Calls(), (Strings{"SetServerAddress 127.0.0.1:29000", "OnLoginResult pp1 tk1"}));
         }
     }
 }

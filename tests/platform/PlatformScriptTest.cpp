@@ -29,7 +29,7 @@ TEST_F(PlatformScriptTest, LoginShopAndCustomerServiceFromAScript) {
         return gs::lua::LuaRef::Global(L, "done").As<bool>().value_or(false) || !errors.empty();
     })) << mConsole;
     EXPECT_TRUE(errors.empty()) << errors;
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"UpdateLoadingDlg reqServerInfo", "SetServerAddress 10.0.0.5:29000",
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"UpdateLoadingDlg reqServerInfo", "SetServerAddress 127.0.0.1:29000",
                                                  "OnLoginResult pp1", "Init gem60", "ShowQuestionContent refunded"}));
     EXPECT_EQ(peer.Requests(PlatformPeer::Endpoint::PriceList).at(0).target.rfind(
                   "/paycenter/google/buildPanel?account=pp1&uid=script-uid&subgame=7&roleId=role1&level=5&", 0),
