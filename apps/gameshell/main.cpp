@@ -6,6 +6,7 @@
 
 #include "PackTool.h"
 #include "RunCommand.h"
+#include "ServeCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"gameshell: the native shell of a Lua-scripted online game, headless"};
@@ -27,7 +28,15 @@ int main(int argc, char** argv) {
     packCmd->add_option("SRC", src, "the game's source tree")->required();
     packCmd->add_option("OUT", out, "the assets directory to write")->required();
 
+    gs::ServeOptions serve;
+    auto* serveCmd = app.add_subcommand("serve", "run the demo's update, platform and game servers on loopback");
+    serveCmd->add_option("--dir", serve.dir, "the directory the update server serves")->required();
+    serveCmd->add_option("--info", serve.infoFile, "write the servers' addresses to this file (NAME=VALUE lines)");
+    serveCmd->add_option("--lifetime", serve.lifetimeSeconds, "stop after this many seconds (default 600)");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*serveCmd) return gs::Serve(serve);
 
     if (*runCmd) {
         if (*framesOpt) run.frames = frames;
