@@ -1,0 +1,1 @@
+return { version = "version 2 (a full update pack)", text = "the whole game was replaced" }
