@@ -1,10 +1,14 @@
 #include "engine/Button.h"
 
 #include "engine/JsonFields.h"
+#include "engine/OperationCall.h"
 
 namespace gs {
 
-void Button::ApplyFields(const nlohmann::json& f, const ObjectResolver&) { ReadField(f, "interactable", interactable); }
+void Button::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
+    ReadField(f, "interactable", interactable);
+    for (auto& call : OperationCall::ReadList(f, "onClick", refs)) onClick.AddListener([call] { call.Invoke(); });
+}
 
 void Button::Press() {
     if (!IsActiveAndEnabled() || !interactable) return;

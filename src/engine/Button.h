@@ -15,7 +15,8 @@ public:
 
     std::string_view TypeName() const override { return "Button"; }
     unsigned Steps() const override { return 0; }
-    // Fields: interactable (bool).
+    // Fields: interactable (bool); onClick, a list of operation calls
+    // (engine/OperationCall.h) added as click listeners.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
     ButtonClickedEvent onClick;

@@ -47,6 +47,11 @@ public:
     // references of that document. Unknown fields are ignored.
     virtual void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs);
 
+    // Runs the operation `name` that a template binds to an event (a
+    // button's click, see OperationCall); false when this component has no
+    // operation of that name.
+    virtual bool InvokeOperation(std::string_view /*name*/) { return false; }
+
     // Lifecycle steps, overridden by concrete components.
     virtual void Awake() {}
     virtual void OnEnable() {}
