@@ -17,8 +17,11 @@ function GameInit()
     say("the game logic starts; the scripts loaded are those of %s", news.version)
     say("news of the day: %s", news.text)
     GameManager.GetInstance():GetGameBehaviour():LoadUpdateAsset("version.txt", function(text)
-        local v = text and text:match("<versionstring>(.-)</versionstring>") or "?"
-        say("installed version file says %s", v)
+        if text then
+            say("the installed version file says %s", text:match("<versionstring>(.-)</versionstring>") or "?")
+        else
+            say("no installed version file: this run made no hot update")
+        end
     end, LoadUpdateAssetType.OnlyOutter)
 
     step = "login"
