@@ -8,6 +8,7 @@
 #include "boot/EternalObject.h"
 #include "boot/FpsDisplay.h"
 #include "boot/GameBehaviour.h"
+#include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
 #include "engine/Button.h"
 #include "engine/ComponentRegistry.h"
@@ -15,13 +16,37 @@
 #include "engine/EventSystem.h"
 #include "engine/EventTrigger.h"
 #include "engine/Graphic.h"
+#include "engine/Image.h"
 #include "engine/SceneDocument.h"
+#include "engine/Text.h"
 #include "platform/PlatformBehaviour.h"
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "update/UpdateDlg.h"
+#include "update/UpdateErrDlg.h"
+#include "update/UpdateManager.h"
 
 namespace gs {
+
+namespace {
+// The update manager sits below the boot sequence: it gets the file reader,
+// the UI root and the quit from here.
+void StartUpdate(std::function<void()> finish) {
+    UpdateManager& um = UpdateManager::GetInstance();
+    um.SetAssetLoader([](const std::string& fileName, UpdateManager::LoadUpdateAssetCallBack done,
+                         LoadUpdateAssetType luat) {
+        if (GameBehaviour* gb = GameManager::GetInstance().GetGameBehaviour()) {
+            gb->LoadUpdateAsset(fileName, std::move(done), luat);
+        } else if (done) {
+            done(std::nullopt);
+        }
+    });
+    um.SetUIRoot([]() -> Transform* { return GameManager::GetInstance().GetUISystem(); });
+    um.SetGameExit([] { GameManager::GetInstance().GameExit(); });
+    um.Start(std::move(finish));
+}
+}  // namespace
 
 void RegisterAll() {
     RegisterEngineComponents();
@@ -35,6 +60,11 @@ void RegisterAll() {
     ComponentRegistry::Register<Graphic>("Graphic");
     ComponentRegistry::Register<EventSystem>("EventSystem");
     ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
+    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<UpdateDlg>("UpdateDlg");
+    ComponentRegistry::Register<UpdateErrDlg>("UpdateErrDlg");
+    GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
 

@@ -1,10 +1,4 @@
 #pragma once
-#include <cstdint>
-
-namespace gs {
-
-// Which copy of an update file LoadUpdateAsset reads: the package's, the
-// writable one, or the writable one falling back to the package's.
-enum class LoadUpdateAssetType : std::int32_t { OnlyInner = 0, OnlyOutter = 1, AllAsset = 2 };
-
-}  // namespace gs
+// The enumeration lives in the shell so that the update manager, below the
+// boot sequence, can name it too.
+#include "shell/LoadUpdateAssetType.h"

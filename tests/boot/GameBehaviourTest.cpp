@@ -123,6 +123,7 @@ TEST_F(GameBehaviourTest, HotUpdateProfilesWaitForTheUpdater) {
 TEST_F(GameBehaviourTest, HotUpdateWithoutAnUpdaterQuitsWithAReason) {
     MainScript(kCounting);
     gs::BuildSettings::Set("target.profile", "ios");
+    gs::GameBehaviour::SetUpdateStarter(nullptr);
     Boot();
     Frames(1);
     EXPECT_TRUE(gs::Application::IsQuitRequested());

@@ -1,0 +1,47 @@
+#include "update/UpdateErrDlg.h"
+
+#include "engine/GameObject.h"
+#include "engine/JsonFields.h"
+#include "engine/SceneDocument.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "update/UpdateManager.h"
+
+namespace gs {
+
+void UpdateErrDlg::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
+    if (auto it = f.find("info"); it != f.end())
+        if (GameObject* go = refs.Resolve(*it)) info = go->weak_from_this();
+}
+
+bool UpdateErrDlg::InvokeOperation(std::string_view name) {
+    if (name == "Retry") {
+        Retry();
+    } else if (name == "Close") {
+        Close();
+    } else if (name == "Cancel") {
+        Cancel();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void UpdateErrDlg::SetError(const std::string& err) {
+    auto go = std::dynamic_pointer_cast<GameObject>(info.lock());
+    if (!go || go->IsDestroyed()) return;
+    if (Text* label = go->GetComponent<Text>()) label->text = err;
+}
+
+void UpdateErrDlg::Retry() {
+    Close();
+    UpdateManager::GetInstance().TryUpdate();
+}
+
+void UpdateErrDlg::Close() {
+    if (GameObject* go = gameObject(); go && !go->IsDestroyed()) World::Main().Destroy(go);
+}
+
+void UpdateErrDlg::Cancel() { UpdateManager::GetInstance().GameExit(); }
+
+}  // namespace gs
