@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "MakeUpdate.h"
 #include "PackTool.h"
 #include "RunCommand.h"
 #include "ServeCommand.h"
@@ -34,7 +35,32 @@ int main(int argc, char** argv) {
     serveCmd->add_option("--info", serve.infoFile, "write the servers' addresses to this file (NAME=VALUE lines)");
     serveCmd->add_option("--lifetime", serve.lifetimeSeconds, "stop after this many seconds (default 600)");
 
+    gs::MakeUpdateOptions mk;
+    auto* mkCmd = app.add_subcommand("make-update", "pack a directory into an update pack and list it in a patch list");
+    mkCmd->add_option("DIR", mk.dir, "the files of the pack, laid out as under the writable resources directory")->required();
+    mkCmd->add_option("--version-code", mk.versionCode, "the version the pack brings the files to")->required();
+    mkCmd->add_option("--version-string", mk.versionString, "the version as shown to the player")->required();
+    mkCmd->add_option("--type", mk.type, "all (a full pack) or diff")->required();
+    mkCmd->add_option("--client", mk.client, "all, or the client version the pack is for")->required();
+    mkCmd->add_option("--out", mk.out, "the pack file to write")->required();
+    mkCmd->add_option("--patcher", mk.patcher, "the patch list to add the pack to (made when missing)");
+    mkCmd->add_option("--url", mk.url, "the packs' base address (the patch list's url)");
+    mkCmd->add_option("--path", mk.path, "the pack's directory below the base address (default .)");
+    mkCmd->add_option("--sign-key", mk.signKey, "sign the patch list with this Ed25519 secret key (64 hex digits)");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*mkCmd) {
+        try {
+            auto report = gs::MakeUpdate(mk);
+            std::printf("%s  %s\n", report.md5.c_str(), mk.out.c_str());
+            if (!report.publicKey.empty()) std::printf("signed %s.sig; public key %s\n", mk.patcher.c_str(), report.publicKey.c_str());
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gameshell make-update: %s\n", e.what());
+            return 1;
+        }
+    }
 
     if (*serveCmd) return gs::Serve(serve);
 
