@@ -78,7 +78,7 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
 
     mServer->Get("/(.*)", [this, record](const httplib::Request& req, httplib::Response& res) {
         record(req);
-        FaultSpec fault = TakeFault(req.method);
+        FaultSpec fault = TakeFault(req.method, req.path);
         // The peer answers ranges itself, so that a fault can ignore them;
         // httplib would otherwise cut the body once more. The request object
         // is the server's own, not a const one.
@@ -150,6 +150,16 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
                 return false;
             });
             return;
+        case Fault::WrongContentLength:
+            // A HEAD gets the declared length and no body; a GET as much of
+            // the body as was declared, or the whole body and a cut.
+            res.set_header("Connection", "close");
+            res.set_content_provider(fault.bytes, type, [content, from, count](std::size_t off, std::size_t len, httplib::DataSink& sink) {
+                if (off >= count) return false;
+                sink.write(content->data() + from + off, std::min(len, count - off));
+                return true;
+            });
+            return;
         case Fault::SlowDrip:
             res.set_content_provider(count, type, [this, content, from, fault](std::size_t off, std::size_t len, httplib::DataSink& sink) {
                 if (off > 0 && !SleepUnlessStopped(fault.delay)) return false;
@@ -207,10 +217,11 @@ void HttpPeer::SetFault(FaultSpec fault) {
     mFault = std::move(fault);
 }
 
-HttpPeer::FaultSpec HttpPeer::TakeFault(const std::string& method) {
+HttpPeer::FaultSpec HttpPeer::TakeFault(const std::string& method, const std::string& path) {
     std::lock_guard lock(mMutex);
     if (mFault.kind == Fault::None) return {};
     if (!mFault.method.empty() && mFault.method != method) return {};
+    if (path.rfind(mFault.pathPrefix, 0) != 0) return {};
     FaultSpec f = mFault;
     if (mFault.count > 0 && --mFault.count == 0) mFault = {};
     return f;

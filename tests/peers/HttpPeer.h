@@ -40,6 +40,7 @@ public:
         StallAfterHeaders,  // headers, then silence for `delay`, then the connection closes (HEAD: silence first)
         Status,             // `status` with a short text body
         SlowDrip,           // the body `bytes` at a time, `delay` apart
+        WrongContentLength, // Content-Length `bytes` whatever the body's length; at most that much body, then close
     };
 
     struct FaultSpec {
@@ -51,9 +52,12 @@ public:
         int count = -1;
         // Only requests of this method ("GET", "HEAD"); empty: any.
         std::string method;
+        // Only requests whose path starts with this ("/packs/"); empty: any.
+        std::string pathPrefix;
 
         FaultSpec& Times(int n) { count = n; return *this; }
         FaultSpec& OnlyFor(std::string m) { method = std::move(m); return *this; }
+        FaultSpec& OnlyUnder(std::string prefix) { pathPrefix = std::move(prefix); return *this; }
     };
 
     static FaultSpec IgnoreRange() { return Make(Fault::IgnoreRange); }
@@ -61,6 +65,11 @@ public:
     static FaultSpec CloseAfter(std::size_t bytes) { auto f = Make(Fault::CloseAfter); f.bytes = bytes; return f; }
     static FaultSpec StallAfterHeaders(std::chrono::milliseconds d) { auto f = Make(Fault::StallAfterHeaders); f.delay = d; return f; }
     static FaultSpec Status(int status) { auto f = Make(Fault::Status); f.status = status; return f; }
+    static FaultSpec WrongContentLength(std::size_t declared) {
+        auto f = Make(Fault::WrongContentLength);
+        f.bytes = declared;
+        return f;
+    }
     static FaultSpec SlowDrip(std::size_t bytes, std::chrono::milliseconds d) {
         auto f = Make(Fault::SlowDrip);
         f.bytes = bytes;
@@ -104,7 +113,7 @@ private:
         f.kind = kind;
         return f;
     }
-    FaultSpec TakeFault(const std::string& method);
+    FaultSpec TakeFault(const std::string& method, const std::string& path);
     bool SleepUnlessStopped(std::chrono::milliseconds d);
 
     std::filesystem::path mRoot;
