@@ -192,6 +192,21 @@ TEST_F(ClassBuilderTest, DerivedSeesBaseMembersAndIsAcceptedAsBase) {
     EXPECT_NE(RunError("Pets.Dog.Fetch(Animal())").find("Pets.Dog expected, got Animal"), std::string::npos);
 }
 
+// A class that names every base keeps the chain through the nearest one, and
+// a class table leads back to its type.
+TEST_F(ClassBuilderTest, EveryBaseDeclaredKeepsTheChainAndClassTablesKnowTheirType) {
+    struct Puppy : Dog {};
+    ClassBuilder<Puppy>(L, "Pets.Puppy").Base<Dog>().Base<Animal>().Constructor<void()>();
+    ASSERT_TRUE(Run("local p = Pets.Puppy() assert(p:Fetch() == 'stick' and p.legs == 4)"));
+    lua_getglobal(L, "Animal");
+    EXPECT_EQ(ClassTypeAt(L, -1), &TypeOf<Animal>());
+    lua_pop(L, 1);
+    ASSERT_TRUE(Run("t = {}"));
+    lua_getglobal(L, "t");
+    EXPECT_EQ(ClassTypeAt(L, -1), nullptr);
+    lua_pop(L, 1);
+}
+
 TEST_F(ClassBuilderTest, EnumsAreNumbers) {
     ASSERT_TRUE(Run("assert(Net.Mode.Logic == 1 and Net.Mode(2) == Net.Mode.Chat and math.type(Net.Mode(2)) == 'integer')"));
     EXPECT_NE(RunError("Net.Mode(1.5)").find("no integer representation"), std::string::npos);

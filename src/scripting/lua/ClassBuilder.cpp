@@ -2,9 +2,21 @@
 
 #include <stdexcept>
 
-namespace gs::lua::detail {
+namespace gs::lua {
+namespace detail {
 
 namespace {
+
+// Registry table: class table -> light userdata of its TypeInfo.
+const char kClassTypesKey = 0;
+
+void PushClassTypes(lua_State* L) {
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kClassTypesKey) == LUA_TTABLE) return;
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 16);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kClassTypesKey);
+}
 
 // Walks `count` dotted components of path from the globals, creating tables.
 void PushPath(lua_State* L, std::string_view path, std::size_t count) {
@@ -154,6 +166,11 @@ void PrepareClass(lua_State* L, TypeInfo& info) {
 
     lua_pushvalue(L, ct);
     lua_setfield(L, mt, "__class");
+    PushClassTypes(L);
+    lua_pushvalue(L, ct);
+    lua_pushlightuserdata(L, &info);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
     lua_pushvalue(L, gt);
     lua_setfield(L, mt, "__getters");
     lua_pushvalue(L, st);
@@ -252,4 +269,17 @@ void StoreEvent(lua_State* L, TypeInfo& info, const char* name) {
     lua_settop(L, add - 1);
 }
 
-}  // namespace gs::lua::detail
+}  // namespace detail
+
+TypeInfo* ClassTypeAt(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TTABLE) return nullptr;
+    idx = lua_absindex(L, idx);
+    detail::PushClassTypes(L);
+    lua_pushvalue(L, idx);
+    lua_rawget(L, -2);
+    auto* info = static_cast<TypeInfo*>(lua_touserdata(L, -1));
+    lua_pop(L, 2);
+    return info;
+}
+
+}  // namespace gs::lua

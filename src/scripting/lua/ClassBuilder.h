@@ -37,6 +37,10 @@
 
 namespace gs::lua {
 
+// The bound type whose class table is the value at idx in this state, or
+// nullptr when that value is not a class table.
+TypeInfo* ClassTypeAt(lua_State* L, int idx);
+
 namespace detail {
 // Pushes the table at a dotted path under the globals, creating what is missing.
 void PushNamespace(lua_State* L, std::string_view path);
@@ -161,11 +165,17 @@ public:
         TypeInfo& info = TypeOf<T>();
         TypeInfo& base = TypeOf<B>();
         bool known = false;
-        for (auto& b : info.bases) known = known || b.type == &base;
+        bool reached = false;  // a base declared before already leads to B
+        for (auto& b : info.bases) {
+            known = known || b.type == &base;
+            reached = reached || (b.type != &base && b.type->DerivesFrom(base));
+        }
         if (!known)
             info.bases.push_back({&base, [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
         detail::PrepareClass(mL, base);
-        detail::ChainToBase(mL, info, base);
+        // Members are looked up along one chain: .Base<Component>().Base<Object>()
+        // keeps the chain through Component.
+        if (!reached) detail::ChainToBase(mL, info, base);
         return *this;
     }
 
