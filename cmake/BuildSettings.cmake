@@ -16,6 +16,8 @@ set(GS_SETTING_ROWS "")
 gs_setting(GS_TARGET_PROFILE       target.profile        "editor"   "platform profile: android, ios, windows or editor")
 gs_setting(GS_DEVELOPMENT_BUILD    build.development     "true"     "development build (profiler switch on)")
 gs_setting(GS_LOW_DEVICE           device.low            "false"    "the device counts as low-end")
+gs_setting(GS_DEVICE_MODEL         device.model          "gameshell headless" "device model reported to scripts (SystemInfo.deviceModel)")
+gs_setting(GS_DEVICE_ID            device.id             ""         "device id reported to scripts (empty: made once per data directory)")
 # The app-id and crash-reporter id tables, four entries each. An android
 # build uses ANDROID_BRANCH (app id) and ANDROID_TRUNK (crash reporter), an ios
 # build the IOS_ entries of the same roles; desktop profiles use the android ones.

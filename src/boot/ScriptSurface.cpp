@@ -12,7 +12,11 @@ namespace gs {
 
 void RegisterScriptSurface(lua_State* L) {
     // Engine basics first: the classes below derive from them.
+    RegisterEngineValues(L);
     RegisterEngineCore(L);
+    RegisterEngineServices(L);
+    RegisterEngineRoutine(L);
+    RegisterSystem(L);
     RegisterEngineUI(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);

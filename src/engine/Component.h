@@ -34,6 +34,9 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Destroy was called and the end of the frame has not yet torn it down;
+    // component lookups on its object no longer find it.
+    bool IsDestroyPending() const { return mDestroyPending; }
 
     // Starts a routine owned by this component: its first step runs now; each
     // later step in a later frame, when what it waits for has completed. The

@@ -4,7 +4,12 @@
 #include <lua.hpp>
 
 namespace gs {
+// Engine values first: the engine objects' members push them.
+void RegisterEngineValues(lua_State* L);
 void RegisterEngineCore(lua_State* L);
+void RegisterEngineServices(lua_State* L);
+void RegisterEngineRoutine(lua_State* L);
+void RegisterSystem(lua_State* L);
 void RegisterLuaManager(lua_State* L);
 void RegisterEngineUI(lua_State* L);
 void RegisterLuaBehaviour(lua_State* L);
