@@ -20,6 +20,7 @@
 #include "engine/SceneDocument.h"
 #include "engine/Text.h"
 #include "platform/PlatformBehaviour.h"
+#include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
@@ -44,6 +45,7 @@ void StartUpdate(std::function<void()> finish) {
     });
     um.SetUIRoot([]() -> Transform* { return GameManager::GetInstance().GetUISystem(); });
     um.SetGameExit([] { GameManager::GetInstance().GameExit(); });
+    um.SetClientVersion([] { return PlatformManager::GetInstance().GetClientVersion(); });
     um.Start(std::move(finish));
 }
 }  // namespace

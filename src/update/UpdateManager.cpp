@@ -13,7 +13,6 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/SceneDocument.h"
-#include "platform/PlatformManager.h"
 #include "shell/BuildSettings.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
@@ -76,6 +75,9 @@ UpdateManager::~UpdateManager() {
 void UpdateManager::SetAssetLoader(AssetLoader loader) { mLoader = std::move(loader); }
 void UpdateManager::SetUIRoot(std::function<Transform*()> uiRoot) { mUIRoot = std::move(uiRoot); }
 void UpdateManager::SetGameExit(std::function<void()> gameExit) { mGameExit = std::move(gameExit); }
+void UpdateManager::SetClientVersion(std::function<std::string()> clientVersion) {
+    mClientVersion = std::move(clientVersion);
+}
 
 const char* UpdateManager::StatusName(Status status) {
     switch (status) {
@@ -296,7 +298,7 @@ void UpdateManager::ParseWithSignature(const std::string& text, const std::optio
 void UpdateManager::ParseNewstVersionString() {
     std::int64_t best = _cv.load();
     std::string text = *_cvs.load();
-    const std::string client = PlatformManager::GetInstance().GetClientVersion();
+    const std::string client = ClientVersion();
     for (const Pack& p : _patcher->PackList) {
         if (!p.AppliesTo(client)) continue;
         if (p.VersionCode > best) {
@@ -331,7 +333,7 @@ void UpdateManager::OpenUpdateDlg() {
 
 std::optional<Pack> UpdateManager::GetNextPack() const {
     if (!_patcher || _patcher->PackList.empty()) return std::nullopt;
-    const std::string client = PlatformManager::GetInstance().GetClientVersion();
+    const std::string client = ClientVersion();
     const std::int64_t cv = _cv.load();
     const Pack* full = nullptr;
     const Pack* diff = nullptr;

@@ -72,8 +72,11 @@ public:
 
     // What the boot sequence lends: the file reader (default: reads the two
     // directories directly), the UI root the dialogs go under (default:
-    // none, the dialogs become roots) and the quit (default: the engine's).
+    // none, the dialogs become roots), the quit (default: the engine's) and
+    // the installed application's client version, which packs for one
+    // client must equal (default: none, so only packs for "all" apply).
     void SetAssetLoader(AssetLoader loader);
+    void SetClientVersion(std::function<std::string()> clientVersion);
     void SetUIRoot(std::function<Transform*()> uiRoot);
     void SetGameExit(std::function<void()> gameExit);
 
@@ -128,6 +131,7 @@ private:
     void RetryMerge();
 
     void LogStatus();
+    std::string ClientVersion() const { return mClientVersion ? mClientVersion() : std::string(); }
     void Load(const std::string& fileName, LoadUpdateAssetType luat, LoadUpdateAssetCallBack done);
     // Runs `fn` on the main thread later, unless this instance is gone.
     void PostToMain(std::function<void()> fn);
@@ -151,6 +155,7 @@ private:
     AssetLoader mLoader;
     std::function<Transform*()> mUIRoot;
     std::function<void()> mGameExit;
+    std::function<std::string()> mClientVersion;
     bool mStarted = false;
     // A step is under way: Retry waits for its outcome.
     bool mBusy = false;
