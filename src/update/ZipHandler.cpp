@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -200,11 +201,26 @@ double ZipHandler::AddOneAndReport(const std::string& processItemKey) {
     item.HadHandleCount += 1;
     // Nothing counted beforehand: there is nothing left to wait for.
     if (item.NeedHandleCount <= 0) return 100.0;
-    // nearbyint rounds halves to even under the default rounding mode.
-    return std::nearbyint(item.HadHandleCount / item.NeedHandleCount * 100.0 * 100.0) / 100.0;
+    // nearbyint rounds halves to even under the default rounding mode. An
+    // archive whose local headers hold more files than its directory lists
+    // would pass 100: it stays there.
+    return std::min(100.0, std::nearbyint(item.HadHandleCount / item.NeedHandleCount * 100.0 * 100.0) / 100.0);
 }
 
 int ZipHandler::GetZipFileCount(const std::string& zipPath) {
+    // The archive's directory lists the same entries as its local headers
+    // and is read without inflating anything; walking the local headers
+    // would inflate every entry written with a trailing data descriptor, a
+    // whole second unpacking. Only an archive without a readable directory
+    // is walked header by header.
+    try {
+        int count = 0;
+        ZipReader reader(zipPath, ZipReader::Mode::CentralDirectory);
+        while (auto entry = reader.Next())
+            if (!entry->name.empty() && entry->name.back() != '/') ++count;
+        return count;
+    } catch (const std::exception&) {
+    }
     int count = 0;
     try {
         ZipReader reader(zipPath);

@@ -48,11 +48,14 @@ public:
                     const ProcessChange& changedDG);
 
     // Counts one more file for the record and returns the new percentage,
-    // rounded to two decimals, halves to even; 100 when nothing was counted.
+    // rounded to two decimals, halves to even, at most 100; 100 when nothing
+    // was counted.
     double AddOneAndReport(const std::string& processItemKey);
 
-    // File entries of the archive in a pass over its local headers; never
-    // throws: an error ends the count (0 when the archive cannot be opened).
+    // File entries of the archive, from its central directory (nothing is
+    // inflated), or in a pass over its local headers when it has no readable
+    // directory; never throws: an error ends the count (0 when the archive
+    // cannot be opened).
     int GetZipFileCount(const std::string& zipPath);
 
     // Records of the extractions under way, keyed by a fresh GUID each.
