@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <random>
 #include <thread>
@@ -47,10 +46,7 @@ std::map<std::string, std::string> Tree(const fs::path& dir) {
     return out;
 }
 
-std::string Binary() {
-    const char* dir = std::getenv("GS_BINARY_DIR");
-    return dir ? std::string(dir) + "/apps/gameshell/gameshell" : std::string();
-}
+std::string Binary() { return GS_GAMESHELL_BINARY; }
 
 class Child {
 public:
@@ -112,7 +108,7 @@ std::string Phase(const fs::path& res) {
 
 TEST(UpdateCrash, KilledAnywhereTheNextRunEndsAtTheNewestVersion) {
     const std::string bin = Binary();
-    if (bin.empty() || !fs::exists(bin)) GTEST_SKIP() << "the gameshell binary is not built";
+    ASSERT_TRUE(fs::exists(bin)) << "the gameshell binary is not built: " << bin;
     test::TempDir tmp;
     const fs::path www = tmp.path() / "www", assets = tmp.path() / "assets";
     peers::HttpPeer peer(www, std::chrono::minutes(5));
