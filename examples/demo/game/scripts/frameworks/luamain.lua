@@ -16,13 +16,19 @@ function GameInit()
     local news = require "demo.news"
     say("the game logic starts; the scripts loaded are those of %s", news.version)
     say("news of the day: %s", news.text)
-    GameManager.GetInstance():GetGameBehaviour():LoadUpdateAsset("version.txt", function(text)
-        if text then
-            say("the installed version file says %s", text:match("<versionstring>(.-)</versionstring>") or "?")
-        else
-            say("no installed version file: this run made no hot update")
-        end
-    end, LoadUpdateAssetType.OnlyOutter)
+    -- The package's version file, then the writable one the hot update wrote.
+    local gb = GameManager.GetInstance():GetGameBehaviour()
+    local function versionOf(text) return text and text:match("<versionstring>(.-)</versionstring>") end
+    gb:LoadUpdateAsset("version.txt", function(packaged)
+        gb:LoadUpdateAsset("version.txt", function(installed)
+            if versionOf(installed) then
+                say("the hot update took the files from %s (the package) to %s before this script ran",
+                    versionOf(packaged) or "?", versionOf(installed))
+            else
+                say("no hot update ran: the files are the package's %s", versionOf(packaged) or "?")
+            end
+        end, LoadUpdateAssetType.OnlyOutter)
+    end, LoadUpdateAssetType.OnlyInner)
 
     step = "login"
     login.Start(function(host, port)
