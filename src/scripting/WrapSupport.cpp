@@ -105,33 +105,10 @@ void StoreStaticProperty(lua_State* L, const char* cls, const char* name, bool h
 }
 
 // Upvalues of both: class table, getters, setters, class name.
-int IndexRest(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(2)) != LUA_TNIL) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-        return 1;
-    }
-    lua_pushnil(L);
-    return 1;
-}
+int IndexRest(lua_State* L) { return lua::detail::IndexMember(L, lua_upvalueindex(1), lua_upvalueindex(2)); }
 
 int NewIndexRest(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(3)) != LUA_TNIL) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
-        return 0;
-    }
-    const char* cls = lua_tostring(L, lua_upvalueindex(4));
-    const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2);
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(2)) != LUA_TNIL)
-        return luaL_error(L, "cannot set read-only property '%s' of %s", key, cls);
-    return luaL_error(L, "cannot set unknown member '%s' of %s", key, cls);
+    return lua::detail::NewIndexMember(L, lua_upvalueindex(3), lua_upvalueindex(2), lua_upvalueindex(4));
 }
 
 void InstallComponentAccess(lua_State* L, lua::TypeInfo& info, lua_CFunction index, lua_CFunction newindex) {

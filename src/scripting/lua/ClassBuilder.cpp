@@ -5,6 +5,36 @@
 namespace gs::lua {
 namespace detail {
 
+int IndexMember(lua_State* L, int classIdx, int gettersIdx) {
+    lua_pushvalue(L, 2);
+    if (lua_gettable(L, classIdx) != LUA_TNIL) return 1;
+    lua_pushvalue(L, 2);
+    if (lua_gettable(L, gettersIdx) != LUA_TNIL) {
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    }
+    lua_pushnil(L);
+    return 1;
+}
+
+int NewIndexMember(lua_State* L, int settersIdx, int gettersIdx, int nameIdx) {
+    lua_pushvalue(L, 2);
+    if (lua_gettable(L, settersIdx) != LUA_TNIL) {
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 3);
+        lua_call(L, 2, 0);
+        return 0;
+    }
+    const char* cls = lua_tostring(L, nameIdx);
+    const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2);
+    lua_pushvalue(L, 2);
+    if (lua_gettable(L, gettersIdx) != LUA_TNIL)
+        return luaL_error(L, "cannot set read-only property '%s' of %s", key, cls);
+    return luaL_error(L, "cannot set unknown member '%s' of %s", key, cls);
+}
+
+
 namespace {
 
 // Registry table: class table -> light userdata of its TypeInfo.
@@ -54,34 +84,11 @@ std::size_t Components(std::string_view path) {
 }
 
 // (obj, key) for classes with properties: class table first, then getters.
-int IndexWithProperties(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(2)) != LUA_TNIL) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-        return 1;
-    }
-    lua_pushnil(L);
-    return 1;
-}
+int IndexWithProperties(lua_State* L) { return IndexMember(L, lua_upvalueindex(1), lua_upvalueindex(2)); }
 
 // (obj, key, value): setters; everything else is refused.
 int NewIndex(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TNIL) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
-        return 0;
-    }
-    const char* cls = lua_tostring(L, lua_upvalueindex(3));
-    const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2);
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(2)) != LUA_TNIL)
-        return luaL_error(L, "cannot set read-only property '%s' of %s", key, cls);
-    return luaL_error(L, "cannot set unknown member '%s' of %s", key, cls);
+    return NewIndexMember(L, lua_upvalueindex(1), lua_upvalueindex(2), lua_upvalueindex(3));
 }
 
 int ToStringGuard(lua_State* L) {

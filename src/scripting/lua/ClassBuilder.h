@@ -42,6 +42,13 @@ namespace gs::lua {
 TypeInfo* ClassTypeAt(lua_State* L, int idx);
 
 namespace detail {
+// __index for an instance (obj, key): the class table at classIdx, then the
+// getter in the table at gettersIdx. Returns 1 (the value or nil).
+int IndexMember(lua_State* L, int classIdx, int gettersIdx);
+// __newindex for an instance (obj, key, value): the setter in the table at
+// settersIdx; a getter without setter, or an unknown key, is an error naming
+// the class whose name string is at nameIdx.
+int NewIndexMember(lua_State* L, int settersIdx, int gettersIdx, int nameIdx);
 // Pushes the table at a dotted path under the globals, creating what is missing.
 void PushNamespace(lua_State* L, std::string_view path);
 // Pushes the table that holds the last component of `path`; returns that component.
