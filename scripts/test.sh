@@ -25,6 +25,6 @@ TSAN_OPTIONS="halt_on_error=1" ctest --preset tsan -j "$jobs" --timeout 300 -R '
 
 echo "== fuzz targets (ASan + UBSan)"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+cmake --build --preset fuzz -j "$jobs" --target fuzz_all
 bash fuzz/run.sh build/fuzz "${GS_FUZZ_SECONDS:-60}"
 echo "== all tests passed"
