@@ -8,17 +8,23 @@
 # Every run starts from a fresh package and a fresh writable data directory
 # (build/demo is rebuilt), so a second run, or a run after one was killed
 # half-way, goes through the same story and ends at version 3.
+#
+# The test suite runs it too, with GS_DEMO_BIN (a built gameshell: no set-up
+# or build) and GS_DEMO_WORK (where to work instead of build/demo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+if [ -n "${GS_DEMO_BIN:-}" ]; then
+  bin=$GS_DEMO_BIN
+else
+  bash scripts/setup.sh
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target gameshell
+  bin=$PWD/build/release/apps/gameshell/gameshell
+fi
 
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target gameshell
-bin=$PWD/build/release/apps/gameshell/gameshell
-
-work=$PWD/build/demo
+work=${GS_DEMO_WORK:-$PWD/build/demo}
 rm -rf "$work"
 mkdir -p "$work/www/packs"
 
