@@ -22,6 +22,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterLogManager(L);
     RegisterResourceManager(L);
     RegisterLuaManager(L);
+    RegisterLuaDebugTool(L);
     RegisterGameBehaviour(L);
     RegisterGameManager(L);
     RegisterGameUtils(L);

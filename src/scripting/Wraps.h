@@ -11,6 +11,8 @@ void RegisterEngineServices(lua_State* L);
 void RegisterEngineRoutine(lua_State* L);
 void RegisterSystem(lua_State* L);
 void RegisterLuaManager(lua_State* L);
+// LuaDebugTool (inspection for script debuggers).
+void RegisterLuaDebugTool(lua_State* L);
 void RegisterEngineUI(lua_State* L);
 void RegisterLuaBehaviour(lua_State* L);
 }  // namespace gs

@@ -44,6 +44,18 @@ check(rm:LuaAssetCustomLoader("no.such.module") == nil, "loader returns nil for 
 local ok, err = pcall(rm.LoadAssetSyncAtPath, rm, {}, "x")
 check(not ok and err:find("LoadAssetSyncAtPath") and err:find("#2") and err:find("table"), "bad argument is named: " .. tostring(err))
 
+-- LuaDebugTool: properties of a host object (its bases' too), list and
+-- dictionary entries, member lookup by name.
+local infos = LuaDebugTool.getUserDataInfo(gb)
+local byName = {}
+for _, i in ipairs(infos) do byName[i.name] = i end
+check(byName.mGCInterval and byName.mGCInterval.valueStr == "0.5" and byName.mGCInterval.isValue, "debug info of a field")
+check(byName.gameObject and byName.gameObject.valueType == "GameObject" and not byName.gameObject.isValue, "debug info of a base property")
+check(LuaDebugTool.getInsType({1, 2}) == "List" and LuaDebugTool.getInsType({a = 1}) == "KeyValue"
+      and LuaDebugTool.getInsType(gb) == "None", "getInsType")
+check(#LuaDebugTool.getListValues({"x", "y"}) == 2 and LuaDebugTool.getDictionaryValues({k = 1})[1].name == "k", "entries")
+check(LuaDebugTool.SearchDataInfo(gb, "mGCInterval") == 0.5 and LuaDebugTool.SearchDataInfo(gb, "nope") == nil, "member by name")
+
 local seen = nil
 gb:LoadUpdateAsset("version.txt", function(t) seen = t end, LoadUpdateAssetType.OnlyInner)
 surfaceLoaded = function() return seen end
