@@ -174,42 +174,18 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
         }
     });
 
-    // Idle keep-alive connections hold up the stop for this long.
-    mServer->set_keep_alive_timeout(1);
-    mPort = mServer->bind_to_any_port("127.0.0.1");
-    if (mPort <= 0) throw std::runtime_error("HttpPeer: cannot bind 127.0.0.1");
-    mListener = std::thread([this] { mServer->listen_after_bind(); });
-    mWatchdog = std::thread([this, lifetime] {
-        std::unique_lock lock(mMutex);
-        mStopCv.wait_for(lock, lifetime, [this] { return mStopped.load(); });
-        lock.unlock();
-        Stop();
-    });
+    mRun = std::make_unique<BoundedServer>(*mServer, lifetime, "HttpPeer");
 }
 
-HttpPeer::~HttpPeer() {
-    Stop();
-    if (mWatchdog.joinable()) mWatchdog.join();
-    if (mListener.joinable()) mListener.join();
-}
+HttpPeer::~HttpPeer() { mRun.reset(); }
 
-void HttpPeer::Stop() {
-    {
-        std::lock_guard lock(mMutex);
-        mStopped.store(true);
-    }
-    mStopCv.notify_all();
-    mServer->stop();
-}
+void HttpPeer::Stop() { mRun->Stop(); }
 
-bool HttpPeer::SleepUnlessStopped(std::chrono::milliseconds d) {
-    std::unique_lock lock(mMutex);
-    return !mStopCv.wait_for(lock, d, [this] { return mStopped.load(); });
-}
+bool HttpPeer::SleepUnlessStopped(std::chrono::milliseconds d) { return mRun->SleepUnlessStopped(d); }
 
 std::string HttpPeer::Url(std::string_view path) const {
     if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    return "http://127.0.0.1:" + std::to_string(mPort) + "/" + std::string(path);
+    return "http://127.0.0.1:" + std::to_string(Port()) + "/" + std::string(path);
 }
 
 void HttpPeer::SetFault(FaultSpec fault) {

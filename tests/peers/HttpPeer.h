@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "peers/BoundedServer.h"
+
 namespace httplib {
 class Server;
 }
@@ -92,7 +94,7 @@ public:
     HttpPeer(const HttpPeer&) = delete;
     HttpPeer& operator=(const HttpPeer&) = delete;
 
-    int Port() const { return mPort; }
+    int Port() const { return mRun->Port(); }
     // "http://127.0.0.1:<port>/" + path (without a leading "/").
     std::string Url(std::string_view path) const;
 
@@ -118,12 +120,8 @@ private:
 
     std::filesystem::path mRoot;
     std::unique_ptr<httplib::Server> mServer;
-    int mPort = 0;
-    std::thread mListener;
-    std::thread mWatchdog;
-    std::atomic<bool> mStopped{false};
+    std::unique_ptr<BoundedServer> mRun;  // after mServer: stops before it goes
     mutable std::mutex mMutex;
-    std::condition_variable mStopCv;
     FaultSpec mFault;
     std::vector<Seen> mSeen;
 };

@@ -40,36 +40,19 @@ PlatformPeer::PlatformPeer(std::chrono::milliseconds lifetime) : mServer(std::ma
     auto other = [this](const httplib::Request& req, httplib::Response& res) { Serve(Endpoint::Other, req, res); };
     mServer->Get(".*", other);
     mServer->Post(".*", other);
-    mServer->set_keep_alive_timeout(1);
-    mPort = mServer->bind_to_any_port("127.0.0.1");
-    if (mPort <= 0) throw std::runtime_error("PlatformPeer: cannot bind 127.0.0.1");
+    mRun = std::make_unique<BoundedServer>(*mServer, lifetime, "PlatformPeer");
+    // The canned replies need the port, so they come once the server is bound
+    // (no client knows the port before this constructor has returned).
+    std::lock_guard lock(mMutex);
     for (Endpoint e : kAll) mReplies[e] = CannedReply(e);
     mReplies[Endpoint::Other] = CannedReply(Endpoint::Other);
-    mListener = std::thread([this] { mServer->listen_after_bind(); });
-    mWatchdog = std::thread([this, lifetime] {
-        std::unique_lock lock(mMutex);
-        mStopCv.wait_for(lock, lifetime, [this] { return mStopped.load(); });
-        lock.unlock();
-        Stop();
-    });
 }
 
-PlatformPeer::~PlatformPeer() {
-    Stop();
-    if (mWatchdog.joinable()) mWatchdog.join();
-    if (mListener.joinable()) mListener.join();
-}
+PlatformPeer::~PlatformPeer() { mRun.reset(); }
 
-void PlatformPeer::Stop() {
-    {
-        std::lock_guard lock(mMutex);
-        mStopped.store(true);
-    }
-    mStopCv.notify_all();
-    mServer->stop();
-}
+void PlatformPeer::Stop() { mRun->Stop(); }
 
-std::string PlatformPeer::Host() const { return "127.0.0.1:" + std::to_string(mPort); }
+std::string PlatformPeer::Host() const { return "127.0.0.1:" + std::to_string(Port()); }
 
 PlatformPeer::Reply PlatformPeer::CannedReply(Endpoint e) const {
     switch (e) {
@@ -104,10 +87,7 @@ void PlatformPeer::Serve(Endpoint e, const httplib::Request& req, httplib::Respo
         mSeen.push_back({e, req.method, req.target, req.get_header_value("Content-Type"), req.body});
         reply = mReplies[e];
     }
-    if (reply.delay.count() > 0) {
-        std::unique_lock lock(mMutex);
-        if (mStopCv.wait_for(lock, reply.delay, [this] { return mStopped.load(); })) return;
-    }
+    if (reply.delay.count() > 0 && !mRun->SleepUnlessStopped(reply.delay)) return;
     res.status = reply.status;
     res.set_content(reply.body, "application/json");
 }

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "peers/BoundedServer.h"
+
 namespace httplib {
 class Server;
 struct Request;
@@ -56,7 +58,7 @@ public:
     PlatformPeer(const PlatformPeer&) = delete;
     PlatformPeer& operator=(const PlatformPeer&) = delete;
 
-    int Port() const { return mPort; }
+    int Port() const { return mRun->Port(); }
     // "127.0.0.1:<port>", the form the platform gives its hosts in.
     std::string Host() const;
     static const char* PathOf(Endpoint e);
@@ -79,12 +81,8 @@ private:
     void Serve(Endpoint e, const httplib::Request& req, httplib::Response& res);
 
     std::unique_ptr<httplib::Server> mServer;
-    int mPort = 0;
-    std::thread mListener;
-    std::thread mWatchdog;
-    std::atomic<bool> mStopped{false};
+    std::unique_ptr<BoundedServer> mRun;  // after mServer: stops before it goes
     mutable std::mutex mMutex;
-    std::condition_variable mStopCv;
     std::map<Endpoint, Reply> mReplies;
     std::vector<Seen> mSeen;
 };
