@@ -45,8 +45,12 @@ protected:
 
     lua_State* L() { return *mL; }
 
-    // Runs tests/lua/scripts/<name>; true when it ran to its end.
+    // Runs tests/lua/scripts/<name>, after the shared checks (checks.lua);
+    // true when it ran to its end.
     bool RunScript(const std::string& name) {
+        return RunFile("checks.lua") && RunFile(name);
+    }
+    bool RunFile(const std::string& name) {
         std::string source = gs::test::ReadFile(gs::test::SourceDir() / "tests/lua/scripts" / name);
         if (source.empty()) {
             mErrors.push_back("cannot read " + name);

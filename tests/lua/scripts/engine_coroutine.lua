@@ -2,13 +2,6 @@
 -- one frame, sets `bundle` (a pack holding "hello.txt"), ticks frames and
 -- calls the check functions below; `steps` records "tag@frame" with frames
 -- counted from the start of this script.
-local function check(cond, what) if not cond then error("check failed: " .. what, 2) end end
-local function says(f, part, ...)
-    local ok, e = pcall(f, ...)
-    check(not ok, "an error was expected: " .. part)
-    e = tostring(e)
-    check(e:find(part, 1, true), "error names '" .. part .. "': " .. e)
-end
 local F0 = Time.frameCount
 steps = {}
 local function mark(tag) steps[#steps + 1] = tag .. "@" .. (Time.frameCount - F0) end

@@ -2,14 +2,6 @@
 -- reached by name. The runner gives the globals `bundle` (an open pack with
 -- "hello.txt" and the template "Widget") and the UI object "Panel" under the
 -- root "UI"; it calls afterFrame(), afterDelay() and afterUnload() later.
-local function check(cond, what) if not cond then error("check failed: " .. what, 2) end end
-local function near(a, b, eps) return math.abs(a - b) <= (eps or 1e-4) end
-local function says(f, part, ...)
-    local ok, e = pcall(f, ...)
-    check(not ok, "an error was expected: " .. part)
-    e = tostring(e)
-    check(e:find(part, 1, true), "error names '" .. part .. "': " .. e)
-end
 
 -- GameObject.
 local root = GameObject("Root")

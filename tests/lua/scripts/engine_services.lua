@@ -1,14 +1,6 @@
 -- Time, Screen, SystemInfo, PlayerPrefs, Debug and Application, reached by
 -- name. The runner sets `host` to what the C++ side sees (frame time,
 -- frame count, data directory) and checks the effects afterwards.
-local function check(cond, what) if not cond then error("check failed: " .. what, 2) end end
-local function near(a, b, eps) return math.abs(a - b) <= (eps or 1e-4) end
-local function says(f, part, ...)
-    local ok, e = pcall(f, ...)
-    check(not ok, "an error was expected: " .. part)
-    e = tostring(e)
-    check(e:find(part, 1, true), "error names '" .. part .. "': " .. e)
-end
 
 -- Time.
 check(near(Time.deltaTime, host.deltaTime) and near(Time.deltaTime, 1 / 60), "deltaTime")

@@ -1,11 +1,4 @@
 -- The language-library helpers under System, reached by name.
-local function check(cond, what) if not cond then error("check failed: " .. what, 2) end end
-local function says(f, part, ...)
-    local ok, e = pcall(f, ...)
-    check(not ok, "an error was expected: " .. part)
-    e = tostring(e)
-    check(e:find(part, 1, true), "error names '" .. part .. "': " .. e)
-end
 
 -- Object and Type.
 local v = Vector3(1, 2, 3)

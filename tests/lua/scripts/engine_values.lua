@@ -1,16 +1,5 @@
 -- The engine's value types and colour parsing, reached by name. Each check
 -- that fails raises; the runner reports the message.
-local function check(cond, what) if not cond then error("check failed: " .. what, 2) end end
-local function near(a, b, eps) return math.abs(a - b) <= (eps or 1e-4) end
-local function errorOf(f, ...)
-    local ok, e = pcall(f, ...)
-    check(not ok, "an error was expected")
-    return tostring(e)
-end
-local function says(f, part, ...)
-    local e = errorOf(f, ...)
-    check(e:find(part, 1, true), "error names '" .. part .. "': " .. e)
-end
 
 -- Vector3: construction, components, operators, statics.
 local v = Vector3(1, 2, 3)
