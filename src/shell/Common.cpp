@@ -43,6 +43,10 @@ std::string Common::GetMD5(std::string_view msg) {
     md5_ctx ctx;
     md5_init(&ctx);
     md5_update(&ctx, msg.size(), reinterpret_cast<const std::uint8_t*>(msg.data()));
+    return MD5Hex(ctx);
+}
+
+std::string Common::MD5Hex(md5_ctx& ctx) {
     std::uint8_t digest[MD5_DIGEST_SIZE];
     md5_digest(&ctx, sizeof digest, digest);
     static constexpr char kHex[] = "0123456789abcdef";

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+struct md5_ctx;  // nettle
+
 namespace gs {
 
 class Common {
@@ -28,6 +30,8 @@ public:
 
     // MD5 of the bytes of `msg` as 32 lower-case hex digits.
     static std::string GetMD5(std::string_view msg);
+    // The digest of a finished nettle MD5 context as 32 lower-case hex digits.
+    static std::string MD5Hex(::md5_ctx& ctx);
 
     // Creates the directory part of the file path `path` (everything before
     // its last "/") with any missing parents. Never creates the file itself.

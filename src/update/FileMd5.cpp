@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "shell/Common.h"
+
 namespace gs {
 
 std::optional<std::string> FileMd5::Compute(const std::string& path) {
@@ -29,15 +31,7 @@ std::optional<std::string> FileMd5::Compute(const std::string& path) {
         if (n == 0) break;
         md5_update(&ctx, static_cast<std::size_t>(n), buffer.get());
     }
-    std::uint8_t digest[MD5_DIGEST_SIZE];
-    md5_digest(&ctx, sizeof digest, digest);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out(2 * MD5_DIGEST_SIZE, '0');
-    for (std::size_t i = 0; i < MD5_DIGEST_SIZE; ++i) {
-        out[2 * i] = kHex[digest[i] >> 4];
-        out[2 * i + 1] = kHex[digest[i] & 0xF];
-    }
-    return out;
+    return Common::MD5Hex(ctx);
 }
 
 }  // namespace gs
