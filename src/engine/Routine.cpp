@@ -36,10 +36,10 @@ void NextFrame::await_suspend(Routine::Handle h) const {
     Wait(h, [] { return true; });
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const { Wait(h, pred); }
+void WaitUntil::await_suspend(Routine::Handle h) { Wait(h, std::move(pred)); }
 
-void AsyncWait::await_suspend(Routine::Handle h) const {
-    auto req = op;
+void AsyncWait::await_suspend(Routine::Handle h) {
+    auto req = std::move(op);
     // Not in the frame it completed in: its waiter sees it done a frame later.
     Wait(h, [req] { return req->IsDone() && req->CompletedFrame() < World::Main().FrameCount(); });
 }

@@ -9,6 +9,13 @@
 //                              // in a later frame once the child has ended
 //   }
 //
+// Awaiters hand what they hold over to the waiting routine's promise in
+// await_suspend, so that an awaiter temporary is empty by the time it is
+// destroyed: g++ 12 may destroy a temporary of a co_await expression twice.
+// For the same reason, call a child routine in a statement of its own and
+// await the named result (`Routine child = Child(args); co_await child;`)
+// when its arguments are temporaries with destructors.
+//
 // A routine is started with Component::StartCoroutine (or World::StartRoutine);
 // its first step runs inside that call. A waiting routine is resumed only in
 // a frame after the one in which it began to wait, so every wait lasts at
@@ -94,7 +101,7 @@ struct NextFrame {
 struct WaitUntil {
     std::function<bool()> pred;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 
@@ -102,7 +109,7 @@ struct WaitUntil {
 struct AsyncWait {
     std::shared_ptr<AsyncOperation> op;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const;
+    void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
 

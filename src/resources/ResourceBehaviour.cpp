@@ -69,7 +69,8 @@ Routine ResourceBehaviour::ExecuteLoadTask(std::shared_ptr<LoadTask> task) {
                         if (dep->mAssetBundle) break;
                         if (dep->mStatus == GameAssetStatus::Init) {
                             dep->mStatus = GameAssetStatus::Ready;
-                            co_await LoadGameAsset(d, std::nullopt, nullptr);
+                            Routine open = LoadGameAsset(d, std::nullopt, nullptr);
+                            co_await open;
                             break;
                         }
                         if (dep->mStatus == GameAssetStatus::Decrept) break;
@@ -89,10 +90,11 @@ Routine ResourceBehaviour::ExecuteLoadTask(std::shared_ptr<LoadTask> task) {
     }
     // Once the callback has run, the load's use is the caller's. (The child
     // routine cannot outlive this frame: both end with the same owner.)
-    co_await LoadGameAsset(path, task->mAssetName, [task, &guard](std::shared_ptr<Object> obj) {
+    Routine load = LoadGameAsset(path, task->mAssetName, [task, &guard](std::shared_ptr<Object> obj) {
         guard.usesHandedOver = true;
         if (task->mFinishCallBack) task->mFinishCallBack(std::move(obj));
     });
+    co_await load;
     guard.ended = true;
     rm.RemoveLoadTask(task);
 }

@@ -119,9 +119,10 @@ TEST_F(UpdateDialogs, TheProgressDialogShowsTheManagersState) {
         EXPECT_EQ(Label(dlg, "Panel/LocalVersion"), "1.2");
         EXPECT_EQ(Label(dlg, "Panel/RemoteVersion"), "1.7");
     }
+    std::weak_ptr<gs::Object> alive = dlg->weak_from_this();
     UpdateManagerTestAccess::Show(S::Finished, 0, 0, 0);
     World::Main().Tick();
-    EXPECT_TRUE(dlg->IsDestroyed());
+    EXPECT_TRUE(alive.expired());  // the dialog removed itself
 }
 
 TEST_F(UpdateDialogs, TheErrorDialogsButtonsCallItsOperations) {
@@ -133,9 +134,10 @@ TEST_F(UpdateDialogs, TheErrorDialogsButtonsCallItsOperations) {
     dlg->transform()->Find("Panel/Cancel")->gameObject()->GetComponent<Button>()->Press();
     EXPECT_TRUE(Application::IsQuitRequested());
     EXPECT_FALSE(dlg->IsDestroyed());
+    std::weak_ptr<gs::Object> alive = dlg->weak_from_this();
     dlg->transform()->Find("Panel/Close")->gameObject()->GetComponent<Button>()->Press();
     World::Main().Tick();
-    EXPECT_TRUE(dlg->IsDestroyed());
+    EXPECT_TRUE(alive.expired());  // Close removed it
 }
 
 TEST_F(UpdateDialogs, OperationCallsInTemplates) {
