@@ -135,8 +135,10 @@ TEST_F(SessionTest, OwnerCloseReportsNothing) {
         session->SetupKeepAlive(Protocol::KeepAlive(), 10);
         if (c.closeWhenConnected) {
             ConnectAndWait();
-            session->Send(Frame("X"));
+            // The owner says so before anything can make the server close:
+            // the server closes as soon as it has the record.
             session->ColosedByClient(true);
+            session->Send(Frame("X"));
             session->Close();
         } else {
             session->ColosedByClient(true);
