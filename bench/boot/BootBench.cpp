@@ -156,9 +156,7 @@ BENCHMARK(BM_DecipherDirectly)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
 
     TickFixture tick;
     gs::bench::PrintRatio("LuaMainTick via the shell's reference vs bare rawgeti+pcall",

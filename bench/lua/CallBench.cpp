@@ -104,9 +104,7 @@ BENCHMARK(BM_BarePcallReturn);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
     gs::bench::PrintRatio("call Lua, LuaRef+Call / rawgeti+pcall with traceback handler",
                           gs::bench::PairedTimeRatio([&] { f.Ours(); }, [&] { f.BareWithHandler(); }), 1.1);

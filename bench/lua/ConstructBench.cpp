@@ -68,9 +68,7 @@ BENCHMARK(BM_HandNewUserdata);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
     gs::bench::PrintRatio("construct, Vec3() / bare userdata",
                           gs::bench::PairedTimeRatio([&] { f.Run(f.viaCall); }, [&] { f.Run(f.viaHand); }), 2.0);

@@ -145,9 +145,7 @@ BENCHMARK(BM_HandMethodWithProperties);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
     gs::bench::PrintRatio("method call, bound / hand-written (no properties)",
                           gs::bench::PairedTimeRatio([&] { f.Run(f.objBound, f.bound); },

@@ -98,9 +98,7 @@ BENCHMARK(BM_LuaLoopOver1000Updates);
 int main(int argc, char** argv) {
     Frame1000 frame;
     gFrame = &frame;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
 
     constexpr int kFrames = 200;
     auto t0 = std::chrono::steady_clock::now();

@@ -121,9 +121,7 @@ BENCHMARK(BM_HandAdd);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
     gs::bench::PrintRatio("v.x, Vector3 / hand-written __index",
                           gs::bench::PairedTimeRatio([&] { f.Run(f.readValue); }, [&] { f.Run(f.readHand); }), 1.2);

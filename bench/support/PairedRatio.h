@@ -2,6 +2,8 @@
 // Paired timing for the Lua glue benchmarks: ours and its anchor run
 // alternately, round after round, and the median of ours/anchor is kept, so
 // a load change on a shared machine hits both sides of a pair alike.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +11,14 @@
 #include <vector>
 
 namespace gs::bench {
+
+// Runs the registered benchmarks (with the command-line options Google
+// Benchmark takes); the caller then prints its paired ratios.
+inline void RunBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
 
 inline double PairedTimeRatio(const std::function<void()>& ours, const std::function<void()>& anchor,
                               int rounds = 41) {

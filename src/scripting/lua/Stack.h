@@ -216,19 +216,6 @@ inline bool IsText(lua_State* L, int idx) {
 }
 }  // namespace detail
 
-template <>
-struct Stack<std::string> {
-    static bool Is(lua_State* L, int idx) { return detail::IsText(L, idx); }
-    static bool IsExact(lua_State* L, int idx) { return lua_type(L, idx) == LUA_TSTRING; }
-    static std::string Get(lua_State* L, int idx) {
-        size_t len = 0;
-        const char* p = lua_tolstring(L, idx, &len);
-        return std::string(p, len);
-    }
-    static void Push(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
-    static const char* Expected() { return "string"; }
-};
-
 // A view into the Lua string; valid while that value stays on the stack
 // (the whole glue call, for an argument).
 template <>
@@ -242,6 +229,13 @@ struct Stack<std::string_view> {
     }
     static void Push(lua_State* L, std::string_view s) { lua_pushlstring(L, s.data(), s.size()); }
     static const char* Expected() { return "string"; }
+};
+
+// An owned copy of the Lua string (or number, as text).
+template <>
+struct Stack<std::string> : Stack<std::string_view> {
+    static std::string Get(lua_State* L, int idx) { return std::string(Stack<std::string_view>::Get(L, idx)); }
+    static void Push(lua_State* L, const std::string& s) { Stack<std::string_view>::Push(L, s); }
 };
 
 template <>
