@@ -4,7 +4,9 @@
 
 #include <asio/error.hpp>
 #include <asio/ip/address.hpp>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,22 @@ TEST_F(AuthcClientTest, HostTextsThatAreNoNamesReportDnsMinusOne) {
     EXPECT_TRUE(client.Sessions().empty());
 }
 
+// True when the hosts file names localhost, so that resolving it never asks a
+// name server (a bare system may have no hosts file at all).
+bool LocalhostInHostsFile() {
+    std::ifstream hosts("/etc/hosts");
+    for (std::string line; std::getline(hosts, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string address, name;
+        words >> address;
+        while (words >> name)
+            if (name == "localhost" && (address == "127.0.0.1" || address == "::1")) return true;
+    }
+    return false;
+}
+
 TEST_F(AuthcClientTest, NamesAreResolvedWhenTheSessionConnects) {
+    if (!LocalhostInHostsFile()) GTEST_SKIP() << "no hosts-file entry for localhost";
     GameServerPeer peer;
     auto s = client.CreateSession("localhost", peer.Port());
     ASSERT_TRUE(s);
