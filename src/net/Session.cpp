@@ -176,6 +176,13 @@ void Session::StartReceive() {
 }
 
 void Session::OnReceive(const std::error_code& ec, size_t n) {
+    // After our own close (the keep-alive's, or the owner's) the pending
+    // receive may end as an end of stream, since shutdown comes before close:
+    // that is still our close, not the server's.
+    if (closing && (ec || n == 0)) {
+        Fail(Failure::ReceiveCompletionDisposed, 0, "receive: socket already closed");
+        return;
+    }
     if (ec == asio::error::eof || (!ec && n == 0)) {
         Fail(Failure::ServerClosed, 0, "socket closed by server");
         return;
