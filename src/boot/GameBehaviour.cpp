@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/Preferences.h"
-#include "engine/Screen.h"
-#include "engine/TextRequest.h"
-#include "engine/Time.h"
+#include "engine/assets/TextRequest.h"
+#include "engine/core/Application.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "net/AuthcManager.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceManager.h"
-#include "scripting/LuaManager.h"
 #include "scripting/lua/LuaCall.h"
+#include "scripting/LuaManager.h"
 #include "shell/Common.h"
 #include "shell/CrashReporter.h"
 #include "shell/LogManager.h"

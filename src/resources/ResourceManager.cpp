@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/Prefab.h"
-#include "engine/SceneDocument.h"
-#include "engine/TextAsset.h"
-#include "engine/World.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/World.h"
 #include "resources/ResourceBehaviour.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"

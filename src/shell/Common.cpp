@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace fs = std::filesystem;
 

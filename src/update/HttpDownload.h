@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/HttpRequestHandle.h"
+#include "engine/http/HttpRequestHandle.h"
 #include "update/DownloadStatus.h"
 
 namespace gs {

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/Prefab.h"
-#include "engine/Resources.h"
-#include "engine/SceneDocument.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
 #include "shell/BuildSettings.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"

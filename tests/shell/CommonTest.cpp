@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
