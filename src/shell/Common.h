@@ -21,7 +21,13 @@ public:
     // Every "\" replaced by "/".
     static std::string PathFormat(std::string_view path);
 
-    // The package resources directory: <assets dir>/resources. Flags ignored.
+    // The two resource roots keep the names and the two flags that the
+    // scripts call them with (`GetAssetsOutterPath(true, false)`), though
+    // most flags mean nothing here: C++ callers pass them only to stay on
+    // the one path the scripts take.
+
+    // The package resources directory: <assets dir>/resources. Both flags
+    // are ignored.
     static std::string GetAssetsInnerPath(bool whole, bool prefix);
 
     // The writable resources directory: <data dir>/resources; with `prefix`
