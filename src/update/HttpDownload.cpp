@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/HttpClient.h"
+#include "engine/http/HttpClient.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/HttpRequestHandle.h"
+#include "engine/http/HttpRequestHandle.h"
 #include "update/DownloadStatus.h"
 
 namespace gs {

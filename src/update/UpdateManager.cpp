@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/Prefab.h"
-#include "engine/Resources.h"
-#include "engine/SceneDocument.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
 #include "shell/BuildSettings.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
@@ -53,10 +53,10 @@ std::optional<std::string> ReadText(const std::string& path) {
 // Reads the two directories directly when no engine reader was lent; the
 // answer still comes later, as the engine's would.
 void ReadDirectly(const std::string& fileName, UpdateManager::LoadUpdateAssetCallBack done, LoadUpdateAssetType luat) {
-    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, false), fileName);
-    std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, false), fileName);
-    std::optional<std::string> text = ReadText(luat == LoadUpdateAssetType::OnlyInner ? inner : outer);
-    if (!text && luat == LoadUpdateAssetType::AllAsset) text = ReadText(inner);
+    std::optional<std::string> text;
+    for (const std::string& path : Common::ResourceReadOrder(fileName, luat, false)) {
+        if ((text = ReadText(path))) break;
+    }
     MainThreadQueue::Main().Post([done = std::move(done), text = std::move(text)] {
         if (done) done(text);
     });
