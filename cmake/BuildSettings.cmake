@@ -35,6 +35,7 @@ gs_setting(GS_INIT_SERVICE_PATH    platform.init.path    "/passport/vorn/client/
 gs_setting(GS_CS_HOST              cs.host               "127.0.0.1" "customer-service host")
 gs_setting(GS_CS_PORT              cs.port               "8082"     "customer-service port")
 gs_setting(GS_PLATFORM_HTTP_TIMEOUT platform.http.timeout "10000" "platform requests: longest wait to connect, and longest silence once connected (ms)")
+gs_setting(GS_PLATFORM_REPLY_MAX   platform.reply.max    "16777216" "largest platform reply that is read, in bytes (a longer one is dropped; the request still counts by its status)")
 # The desktop stand-in of the native SDK answers with these.
 gs_setting(GS_SDK_UID              sdk.uid               "100001"   "desktop SDK stand-in: account uid")
 gs_setting(GS_SDK_TOKEN            sdk.token             "desktop-sdk-token" "desktop SDK stand-in: login token")
