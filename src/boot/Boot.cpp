@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "boot/EternalObject.h"
 #include "boot/FpsDisplay.h"
@@ -17,6 +18,7 @@
 #include "engine/EventTrigger.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
+#include "engine/JsonText.h"
 #include "engine/SceneDocument.h"
 #include "engine/Text.h"
 #include "platform/PlatformBehaviour.h"
@@ -92,8 +94,13 @@ const char* BuiltinFirstScene() {
 void LoadFirstScene(const std::string& sceneJsonPath) {
     std::error_code ec;
     if (!sceneJsonPath.empty() && std::filesystem::is_regular_file(sceneJsonPath, ec)) {
-        std::ifstream in(sceneJsonPath);
-        SceneDocument::InstantiateScene(nlohmann::json::parse(in));
+        std::ifstream in(sceneJsonPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto doc = ParseJson(text.str(), &why);
+        if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
+        SceneDocument::InstantiateScene(*doc);
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
