@@ -59,6 +59,7 @@ gs_setting(GS_SDK_SYSTEM_VERSION   sdk.system.version    "9"        text "" "des
 gs_setting(GS_SCRIPT_KEY           script.key            "Tb9r5+Hn" text "8" "script cipher key (8 characters, DES)")
 gs_setting(GS_SCRIPT_IV            script.iv             "1234567890abcdef" hex "16" "script cipher initialisation vector (16 hex digits)")
 gs_setting(GS_PATCH_PUBLIC_KEY     update.patch.publickey "" hex "0|64" "Ed25519 public key of signed patch lists (64 hex digits; empty: unsigned)")
+gs_setting(GS_UPDATE_UNPACK_LIMIT  update.unpack.limit   "2147483648" int "1..9223372036854775807" "most bytes one update pack may unpack to")
 gs_setting(GS_NET_MAX_FRAME        net.max.frame         "16777216" int "6..2147483647" "largest record frame accepted from a server, in bytes")
 gs_setting(GS_NET_THREADS          net.threads           "2"        int "1..64" "socket threads")
 

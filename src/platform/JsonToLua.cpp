@@ -1,6 +1,6 @@
 #include "platform/JsonToLua.h"
 
-#include "engine/JsonText.h"
+#include "engine/core/JsonText.h"
 
 namespace gs {
 

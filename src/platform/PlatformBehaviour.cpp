@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/JsonText.h"
+#include "engine/core/Application.h"
+#include "engine/core/JsonText.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformText.h"
 #include "platform/ScriptTable.h"

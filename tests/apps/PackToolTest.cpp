@@ -6,7 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetPack.h"
+#include "engine/assets/AssetPack.h"
 #include "shell/ScriptCipher.h"
 #include "support/TestSupport.h"
 
