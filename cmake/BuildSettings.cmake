@@ -47,6 +47,8 @@ gs_setting(GS_SCRIPT_IV            script.iv             "1234567890abcdef" "scr
 gs_setting(GS_PATCH_PUBLIC_KEY     update.patch.publickey "" "Ed25519 public key of signed patch lists (64 hex digits; empty: unsigned)")
 gs_setting(GS_NET_MAX_FRAME        net.max.frame         "16777216" "largest record frame accepted from a server, in bytes")
 gs_setting(GS_NET_THREADS          net.threads           "2"        "socket threads")
+gs_setting(GS_NET_RECEIVE_LIMIT    net.receive.limit     "67108864" "bytes of received records one session may hold before they reach the scripts; reading waits above it")
+gs_setting(GS_NET_RUN_BUDGET       net.run.budget        "8"        "milliseconds a frame may spend delivering received records (at least one a frame)")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettingsTable.h.in
                ${PROJECT_BINARY_DIR}/generated/shell/BuildSettingsTable.h @ONLY)

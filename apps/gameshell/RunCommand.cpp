@@ -95,6 +95,7 @@ int Run(const RunOptions& o) {
         }
     }
     world.DestroyAll();
+    StopWorkers();
     return Application::ExitCode();
 }
 

@@ -15,10 +15,12 @@
 #include "engine/EngineComponents.h"
 #include "engine/EventSystem.h"
 #include "engine/EventTrigger.h"
+#include "engine/HttpClient.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/SceneDocument.h"
 #include "engine/Text.h"
+#include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -97,6 +99,12 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
+}
+
+void StopWorkers() {
+    if (auto* net = Authc::AuthcManager::GetInstanceNotCreate()) net->Shutdown();
+    if (auto* update = UpdateManager::GetInstanceNotCreate()) update->JoinWorker();
+    HttpClient::StopAll();
 }
 
 }  // namespace gs
