@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "boot/Boot.h"
-#include "engine/Application.h"
-#include "engine/HttpClient.h"
+#include "engine/core/Application.h"
+#include "engine/http/HttpClient.h"
 #include "net/AuthcManager.h"
 #include "net/NetTestUtil.h"
 #include "net/ReportLog.h"

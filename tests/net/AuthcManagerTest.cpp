@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "net/NetTestUtil.h"
 #include "net/ReportLog.h"
 #include "peers/GameServerPeer.h"
