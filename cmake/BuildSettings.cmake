@@ -49,6 +49,7 @@ gs_setting(GS_INIT_SERVICE_PATH    platform.init.path    "/passport/vorn/client/
 gs_setting(GS_CS_HOST              cs.host               "127.0.0.1" text "1.." "customer-service host")
 gs_setting(GS_CS_PORT              cs.port               "8082"     int "1..65535" "customer-service port")
 gs_setting(GS_PLATFORM_HTTP_TIMEOUT platform.http.timeout "10000" int "1..3600000" "platform requests: longest wait to connect, and longest silence once connected (ms)")
+gs_setting(GS_PLATFORM_REPLY_MAX   platform.reply.max    "16777216" int "1..2147483647" "largest platform reply that is read, in bytes (a longer one is dropped; the request still counts by its status)")
 # The desktop stand-in of the native SDK answers with these.
 gs_setting(GS_SDK_UID              sdk.uid               "100001"   text "" "desktop SDK stand-in: account uid")
 gs_setting(GS_SDK_TOKEN            sdk.token             "desktop-sdk-token" text "" "desktop SDK stand-in: login token")
