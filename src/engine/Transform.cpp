@@ -45,6 +45,8 @@ void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 void Transform::SetParent(Transform* parent) {
     if (parent == mParent) return;
+    // Nothing moves out of, or into, a tree that is being torn down.
+    if (World::IsDying(gameObject()) || (parent && World::IsDying(parent->gameObject()))) return;
     for (Transform* p = parent; p; p = p->mParent)
         if (p == this) return;  // would make a cycle
     auto self = std::static_pointer_cast<GameObject>(gameObject()->shared_from_this());
