@@ -4,21 +4,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "boot/EternalObject.h"
 #include "boot/FpsDisplay.h"
 #include "boot/GameBehaviour.h"
 #include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
-#include "engine/Button.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/EngineComponents.h"
-#include "engine/EventSystem.h"
-#include "engine/EventTrigger.h"
-#include "engine/Graphic.h"
-#include "engine/Image.h"
-#include "engine/SceneDocument.h"
-#include "engine/Text.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonText.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -51,7 +54,8 @@ void StartUpdate(std::function<void()> finish) {
 }  // namespace
 
 void RegisterAll() {
-    RegisterEngineComponents();
+    RegisterRenderComponents();
+    RegisterUIComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
@@ -92,8 +96,13 @@ const char* BuiltinFirstScene() {
 void LoadFirstScene(const std::string& sceneJsonPath) {
     std::error_code ec;
     if (!sceneJsonPath.empty() && std::filesystem::is_regular_file(sceneJsonPath, ec)) {
-        std::ifstream in(sceneJsonPath);
-        SceneDocument::InstantiateScene(nlohmann::json::parse(in));
+        std::ifstream in(sceneJsonPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto doc = ParseJson(text.str(), &why);
+        if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
+        SceneDocument::InstantiateScene(*doc);
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));

@@ -2,9 +2,9 @@
 // assets from a script; destroyed objects seen from the script.
 #include "EngineScriptFixture.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetPack.h"
-#include "engine/GameObject.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/GameObject.h"
 
 namespace {
 
@@ -43,6 +43,20 @@ TEST_F(ObjectsScriptTest, LookupsGiveTheMostDerivedHandle) {
     EXPECT_EQ(Global<std::string>("kind"), "Holder (RectTransform)");
     EXPECT_TRUE(Global<bool>("same"));
     EXPECT_NE(go, nullptr);
+}
+
+// A script chaining objects past the depth limit gets an error, and the
+// chain it made so far stays usable.
+TEST_F(ObjectsScriptTest, ADeepChainEndsInAScriptError) {
+    ASSERT_TRUE(Run("tip = GameObject('0') "
+                    "ok, err = pcall(function() "
+                    "  for i = 1, 50000 do local n = GameObject('n'); n.transform:SetParent(tip.transform); tip = n end "
+                    "end) "
+                    "tip.transform.localPosition = Vector3(1, 2, 3) "
+                    "x = tip.transform.position.x"));
+    EXPECT_FALSE(Global<bool>("ok"));
+    EXPECT_NE(Global<std::string>("err").find("deeper than"), std::string::npos) << Global<std::string>("err");
+    EXPECT_EQ(Global<double>("x"), 1.0);
 }
 
 }  // namespace
