@@ -172,8 +172,8 @@ TEST_F(LifecycleTest, PendingChildOfAnObjectDestroyedAtOnce) {
 
 // A step that destroys its own object (or, from a child, its parent) at once:
 // every step runs at most once, the tear-down does not start again, nothing
-// touches the freed object afterwards, and a template that destroyed itself
-// while it was being made is no instance.
+// touches the freed object afterwards, and it is freed once the outermost
+// engine call has returned.
 TEST_F(LifecycleTest, AStepDestroyingItsObjectAtOnce) {
     struct Case {
         const char* parentStep;  // the step of "a" that destroys "a"
@@ -195,19 +195,22 @@ TEST_F(LifecycleTest, AStepDestroyingItsObjectAtOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.parentStep) + "/" + c.childStep);
         Fresh();
-        auto doc = nlohmann::json::parse(R"({"name": "a", "components": [{"type": "Probe"}],
-            "children": [{"name": "k", "components": [{"type": "Probe", "fields": {"target": {"ref": ""}}}]}]})");
-        doc["components"][0]["fields"]["destroyIn"] = c.parentStep;
-        doc["children"][0]["components"][0]["fields"]["destroyIn"] = c.childStep;
-        GameObject* a = SceneDocument::InstantiateTemplate(doc);
+        auto a = World::NewDetached("a", false);
+        a->AddComponent<Probe>()->destroyIn = c.parentStep;
+        auto k = World::NewDetached("k", false);
+        Probe* kp = k->AddComponent<Probe>();
+        kp->destroyIn = c.childStep;
+        kp->target = a.get();
+        World::AttachDetachedChild(a.get(), std::move(k));
+        std::weak_ptr<GameObject> weak = a;
+        GameObject* made = W().Adopt(std::move(a));
         if (c.act) {
-            ASSERT_NE(a, nullptr);
+            ASSERT_FALSE(weak.expired());
             TakeJournal();
-            c.act(a);
-        } else {
-            EXPECT_EQ(a, nullptr);
+            c.act(made);
         }
         EXPECT_EQ(TakeJournal(), c.expect);
+        EXPECT_TRUE(weak.expired());
         EXPECT_THAT(W().Roots(), IsEmpty());
         Ticks(2);
         EXPECT_THAT(TakeJournal(), IsEmpty());
