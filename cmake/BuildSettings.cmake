@@ -63,6 +63,8 @@ gs_setting(GS_PATCH_PUBLIC_KEY     update.patch.publickey "" hex "0|64" "Ed25519
 gs_setting(GS_UPDATE_UNPACK_LIMIT  update.unpack.limit   "2147483648" int "1..9223372036854775807" "most bytes one update pack may unpack to")
 gs_setting(GS_NET_MAX_FRAME        net.max.frame         "16777216" int "6..2147483647" "largest record frame accepted from a server, in bytes")
 gs_setting(GS_NET_THREADS          net.threads           "2"        int "1..64" "socket threads")
+gs_setting(GS_NET_RECEIVE_LIMIT    net.receive.limit     "67108864" int "1..9223372036854775807" "bytes of received records one session may hold before they reach the scripts; reading waits above it")
+gs_setting(GS_NET_RUN_BUDGET       net.run.budget        "8"        int "1..1000" "milliseconds a frame may spend delivering received records (at least one a frame)")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettingsTable.h.in
                ${PROJECT_BINARY_DIR}/generated/shell/BuildSettingsTable.h @ONLY)
