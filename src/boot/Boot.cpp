@@ -12,6 +12,8 @@
 #include "boot/ScriptSurface.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "input/GameEventBehaviour.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -63,6 +66,7 @@ void RegisterAll() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Graphic>("Graphic");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<GameEventBehaviour>("GameEventBehaviour");
     ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Image>("Image");
@@ -86,7 +90,8 @@ const char* BuiltinFirstScene() {
        {"name": "Camera", "transform": {"localPosition": [0, 0, -10]},
         "components": [{"type": "Camera", "fields": {"orthographicSize": 6.67}}]}
      ]},
-    {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "EternalObject"}]}
+    {"name": "EventSystem",
+     "components": [{"type": "EventSystem"}, {"type": "GameEventBehaviour"}, {"type": "EternalObject"}]}
   ]
 })";
 }
@@ -96,6 +101,10 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
     if (!sceneJsonPath.empty() && std::filesystem::is_regular_file(sceneJsonPath, ec)) {
         std::ifstream in(sceneJsonPath);
         SceneDocument::InstantiateScene(nlohmann::json::parse(in));
+        // Gestures and the back key reach scripts through the recogniser
+        // on "EventSystem", which a game's own first scene may leave out.
+        if (GameObject* es = World::Main().Find("EventSystem"); es && !es->GetComponent<GameEventBehaviour>())
+            es->AddComponent<GameEventBehaviour>();
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
