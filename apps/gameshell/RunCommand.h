@@ -16,6 +16,7 @@ struct RunOptions {
     std::vector<std::string> sets;  // NAME=VALUE
     std::string input;              // a timed input script to play (empty: none)
     std::string recordInput;        // where to write the input received (empty: nowhere)
+    bool listSettings = false;      // print the settings instead of running
 };
 
 // The process exit status: 0 when the game quit or the frame limit was

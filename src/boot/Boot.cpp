@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "boot/EternalObject.h"
 #include "boot/FpsDisplay.h"
@@ -13,7 +14,9 @@
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -23,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "input/GameEventBehaviour.h"
+#include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -99,8 +103,13 @@ const char* BuiltinFirstScene() {
 void LoadFirstScene(const std::string& sceneJsonPath) {
     std::error_code ec;
     if (!sceneJsonPath.empty() && std::filesystem::is_regular_file(sceneJsonPath, ec)) {
-        std::ifstream in(sceneJsonPath);
-        SceneDocument::InstantiateScene(nlohmann::json::parse(in));
+        std::ifstream in(sceneJsonPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto doc = ParseJson(text.str(), &why);
+        if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
+        SceneDocument::InstantiateScene(*doc);
         // Gestures and the back key reach scripts through the recogniser
         // on "EventSystem", which a game's own first scene may leave out.
         if (GameObject* es = World::Main().Find("EventSystem"); es && !es->GetComponent<GameEventBehaviour>())
@@ -108,6 +117,12 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
+}
+
+void StopWorkers() {
+    if (auto* net = Authc::AuthcManager::GetInstanceNotCreate()) net->Shutdown();
+    if (auto* update = UpdateManager::GetInstanceNotCreate()) update->JoinWorker();
+    HttpClient::StopAll();
 }
 
 }  // namespace gs

@@ -137,13 +137,11 @@ void GameBehaviour::LoadUpdateAsset(const std::string& fileName, LoadUpdateAsset
 
 Routine GameBehaviour::ExecuteLoadVersionTask(std::string fileName, LoadUpdateAssetCallBack finishCallBackFunc,
                                               LoadUpdateAssetType luat) {
-    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, true), fileName);
-    std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, true), fileName);
-    auto request = TextRequest::Get(luat == LoadUpdateAssetType::OnlyInner ? inner : outer);
-    co_await *request;
-    if (luat == LoadUpdateAssetType::AllAsset && !request->error().empty()) {
-        request = TextRequest::Get(inner);
+    std::shared_ptr<TextRequest> request;
+    for (const std::string& path : Common::ResourceReadOrder(fileName, luat, true)) {
+        request = TextRequest::Get(path);
         co_await *request;
+        if (request->error().empty()) break;
     }
     bool ok = request->error().empty() && request->IsDone();
     if (finishCallBackFunc) {

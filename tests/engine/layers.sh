@@ -12,6 +12,7 @@ declare -A below=(
   [http]="core"
   [render]="core"
   [ui]="core assets render"
+  [animation]="core assets render ui"
 )
 
 status=0
