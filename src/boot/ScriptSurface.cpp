@@ -7,6 +7,7 @@
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
 #include "ui/Wraps.h"
+#include "update/Wraps.h"
 
 namespace gs {
 
@@ -20,7 +21,9 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineUI(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
+    RegisterCommon(L);
     RegisterResourceManager(L);
+    RegisterResourceBehaviour(L);
     RegisterLuaManager(L);
     RegisterLuaDebugTool(L);
     RegisterGameBehaviour(L);
@@ -28,6 +31,11 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameUtils(L);
     RegisterNet(L);
     RegisterPlatform(L);
+    RegisterHttpDownload(L);
+    RegisterZipHandler(L);
+    RegisterUpdateManager(L);
+    RegisterUpdateDlg(L);
+    RegisterUpdateErrDlg(L);
 }
 
 }  // namespace gs
