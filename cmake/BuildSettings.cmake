@@ -49,6 +49,7 @@ gs_setting(GS_INIT_SERVICE_PATH    platform.init.path    "/passport/vorn/client/
 gs_setting(GS_CS_HOST              cs.host               "127.0.0.1" text "1.." "customer-service host")
 gs_setting(GS_CS_PORT              cs.port               "8082"     int "1..65535" "customer-service port")
 gs_setting(GS_PLATFORM_HTTP_TIMEOUT platform.http.timeout "10000" int "1..3600000" "platform requests: longest wait to connect, and longest silence once connected (ms)")
+gs_setting(GS_PLATFORM_REPLY_MAX   platform.reply.max    "16777216" int "1..2147483647" "largest platform reply that is read, in bytes (a longer one is dropped; the request still counts by its status)")
 # The desktop stand-in of the native SDK answers with these.
 gs_setting(GS_SDK_UID              sdk.uid               "100001"   text "" "desktop SDK stand-in: account uid")
 gs_setting(GS_SDK_TOKEN            sdk.token             "desktop-sdk-token" text "" "desktop SDK stand-in: login token")
@@ -62,6 +63,8 @@ gs_setting(GS_PATCH_PUBLIC_KEY     update.patch.publickey "" hex "0|64" "Ed25519
 gs_setting(GS_UPDATE_UNPACK_LIMIT  update.unpack.limit   "2147483648" int "1..9223372036854775807" "most bytes one update pack may unpack to")
 gs_setting(GS_NET_MAX_FRAME        net.max.frame         "16777216" int "6..2147483647" "largest record frame accepted from a server, in bytes")
 gs_setting(GS_NET_THREADS          net.threads           "2"        int "1..64" "socket threads")
+gs_setting(GS_NET_RECEIVE_LIMIT    net.receive.limit     "67108864" int "1..9223372036854775807" "bytes of received records one session may hold before they reach the scripts; reading waits above it")
+gs_setting(GS_NET_RUN_BUDGET       net.run.budget        "8"        int "1..1000" "milliseconds a frame may spend delivering received records (at least one a frame)")
 
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettingsTable.h.in
                ${PROJECT_BINARY_DIR}/generated/shell/BuildSettingsTable.h @ONLY)

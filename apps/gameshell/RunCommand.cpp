@@ -89,6 +89,7 @@ int Run(const RunOptions& o) {
         }
     }
     world.DestroyAll();
+    StopWorkers();
     return Application::ExitCode();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/JsonText.h"
+#include "engine/http/HttpClient.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -106,6 +108,12 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
+}
+
+void StopWorkers() {
+    if (auto* net = Authc::AuthcManager::GetInstanceNotCreate()) net->Shutdown();
+    if (auto* update = UpdateManager::GetInstanceNotCreate()) update->JoinWorker();
+    HttpClient::StopAll();
 }
 
 }  // namespace gs

@@ -18,4 +18,9 @@ const char* BuiltinFirstScene();
 // built-in one. Throws SceneDocumentError (or a JSON error) for a bad file.
 void LoadFirstScene(const std::string& sceneJsonPath);
 
+// Stops and joins every worker thread of the shell (socket threads, the
+// resolver's, the HTTP workers, the update's pack worker), so that none runs
+// while the process tears its statics down. Once the frame loop has ended.
+void StopWorkers();
+
 }  // namespace gs
