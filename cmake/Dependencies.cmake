@@ -12,6 +12,8 @@ find_package(LibArchive REQUIRED)
 find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(ZLIB REQUIRED)
+# Pictures in packs.
+find_package(PNG REQUIRED)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(gs_asio INTERFACE)

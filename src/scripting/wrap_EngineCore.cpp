@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "scripting/Color.h"
 #include "scripting/EulerAngles.h"
 #include "scripting/lua/ClassBuilder.h"
 #include "scripting/lua/EnumBuilder.h"
@@ -195,6 +196,13 @@ void BindGameObject(lua_State* L) {
         .Property("activeInHierarchy", &GameObject::activeInHierarchy)
         .Property("active", &GameObject::activeSelf, &GameObject::SetActive)
         .Method("SetActive", &GameObject::SetActive)
+        .Property("tag", &GameObject::tag, [](GameObject& g, std::string t) { g.SetTag(std::move(t)); })
+        .Method("CompareTag", [](const GameObject& g, std::string t) { return g.CompareTag(t); })
+        .Property("layer", &GameObject::layer,
+                  [](GameObject& g, int layer) {
+                      if (layer < 0 || layer > 31) throw std::out_of_range("a layer is 0 to 31");
+                      g.SetLayer(layer);
+                  })
         .Method("AddComponent", [](GameObject& g, TypeArg type) { return Add(g, type); })
         .Static("Find", [](std::string name) { return World::Main().Find(name); })
         .ToString(&ObjectText);
@@ -275,8 +283,11 @@ void BindTransform(lua_State* L) {
 }
 
 void BindCamera(lua_State* L) {
-    using V3 = glm::vec3;
-    auto screen = [] { return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); };
+    lua::EnumBuilder<Camera::ClearFlags>(L, "CameraClearFlags")
+        .Value("Skybox", Camera::ClearFlags::Skybox)
+        .Value("SolidColor", Camera::ClearFlags::SolidColor)
+        .Value("Depth", Camera::ClearFlags::Depth)
+        .Value("Nothing", Camera::ClearFlags::Nothing);
     ClassBuilder<Camera>(L, "Camera")
         .Base<Component>()
         .Base<Object>()
@@ -286,25 +297,27 @@ void BindCamera(lua_State* L) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Property("backgroundColor", [](const Camera& c) { return Color(c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b, c.backgroundColor.a); },
+                  [](Camera& c, const Color& col) { c.backgroundColor = {col.r, col.g, col.b, col.a}; })
         .Property("rect", [](const Camera& c) { return Rect(c.rect); }, [](Camera& c, const Rect& r) { c.rect = r.ToVec4(); })
+        .Property("pixelRect", [](const Camera& c) { return Rect(c.pixelRect()); })
         .Property("aspect", &Camera::aspect)
-        .Property("pixelWidth", [screen](const Camera& c) { return static_cast<int>(screen().x * c.rect.z); })
-        .Property("pixelHeight", [screen](const Camera& c) { return static_cast<int>(screen().y * c.rect.w); })
+        .Property("pixelWidth", &Camera::pixelWidth)
+        .Property("pixelHeight", &Camera::pixelHeight)
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
-        .Method("ScreenToViewportPoint",
-                [screen](const Camera& c, const V3& s) {
-                    glm::vec2 px = screen();
-                    return V3((s.x / px.x - c.rect.x) / c.rect.z, (s.y / px.y - c.rect.y) / c.rect.w, s.z);
-                })
-        .Method("ViewportToScreenPoint",
-                [screen](const Camera& c, const V3& v) {
-                    glm::vec2 px = screen();
-                    return V3((v.x * c.rect.z + c.rect.x) * px.x, (v.y * c.rect.w + c.rect.y) * px.y, v.z);
-                })
+        .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
         .ToString(&ObjectText);
+    wrap::StaticProperty(L, "Camera", "main", [] { return Camera::main(); });
+    wrap::StaticProperty(L, "Camera", "allCameras", [] { return Camera::allCameras(); });
+    wrap::StaticProperty(L, "Camera", "allCamerasCount", [] { return static_cast<int>(Camera::allCameras().size()); });
 
     lua::EnumBuilder<Canvas::RenderMode>(L, "RenderMode")
         .Value("ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay)
@@ -316,6 +329,10 @@ void BindCamera(lua_State* L) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("renderMode", &Canvas::renderMode)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Property("worldCamera",
+                  [](const Canvas& c) { return c.worldCamera ? c.worldCamera->GetComponent<Camera>() : nullptr; },
+                  [](Canvas& c, Camera* cam) { c.worldCamera = cam ? cam->gameObject() : nullptr; })
         .ToString(&ObjectText);
 }
 

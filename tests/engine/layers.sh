@@ -10,7 +10,9 @@ declare -A below=(
   [input]="core"
   [assets]="core"
   [http]="core"
-  [render]="core"
+  [render]="core assets"
+  [physics]="core render"
+  [rig]="core assets render"
   [ui]="core assets render"
   [animation]="core assets render ui"
 )
