@@ -13,7 +13,7 @@ macro(gs_setting var name default doc)
 endmacro()
 
 set(GS_SETTING_ROWS "")
-gs_setting(GS_TARGET_PROFILE       target.profile        "editor"   "platform profile: android, ios, windows or editor")
+gs_setting(GS_DEFAULT_PROFILE      target.profile        "windows"  "platform profile: android, ios, windows or editor")
 gs_setting(GS_DEVELOPMENT_BUILD    build.development     "true"     "development build (profiler switch on)")
 gs_setting(GS_LOW_DEVICE           device.low            "false"    "the device counts as low-end")
 gs_setting(GS_DEVICE_MODEL         device.model          "gameshell headless" "device model reported to scripts (SystemInfo.deviceModel)")

@@ -3,6 +3,7 @@
 // type scenes may name and the script surface of every subsystem, then makes
 // the first scene.
 #include <string>
+#include <vector>
 
 namespace gs {
 
@@ -17,5 +18,12 @@ const char* BuiltinFirstScene();
 // Makes the first scene from `sceneJsonPath` when that file exists, else the
 // built-in one. Throws SceneDocumentError (or a JSON error) for a bad file.
 void LoadFirstScene(const std::string& sceneJsonPath);
+
+// Gives the running game the new code of changed scripts (paths relative to
+// the script directory with the packs' ".txt", see LuaManager::ReloadScripts),
+// lets the root component take the main script's functions again, and calls
+// the script's OnHotReload with the modules that took new code. Nothing
+// before the game logic has started.
+void ReloadScripts(const std::vector<std::string>& scriptPaths);
 
 }  // namespace gs

@@ -84,13 +84,18 @@ void GameBehaviour::GameLogicStart() {
     LuaManager& lua = LuaManager::GetInstance();
     mLuaEnv = lua.Env();
     lua.InitLuaMain();
+    ReadScriptFunctions();
+    CallRequired(mGameInit, "GameInit");
+    mGameLogicStarted = true;
+}
+
+void GameBehaviour::ReadScriptFunctions() {
+    if (!mLuaEnv) return;
     mGameInit = lua::LuaRef::Global(mLuaEnv, "GameInit");
     mGameExit = lua::LuaRef::Global(mLuaEnv, "GameExit");
     mLuaTick = lua::LuaRef::Global(mLuaEnv, "LuaMainTick");
     mGamePause = lua::LuaRef::Global(mLuaEnv, "GamePause");
     mGameResume = lua::LuaRef::Global(mLuaEnv, "GameResume");
-    CallRequired(mGameInit, "GameInit");
-    mGameLogicStarted = true;
 }
 
 void GameBehaviour::CallRequired(const lua::LuaRef& fn, const char* name) {

@@ -12,6 +12,7 @@
 #include "engine/Prefab.h"
 #include "engine/SceneAsset.h"
 #include "engine/SceneManager.h"
+#include "engine/SourceTree.h"
 #include "engine/Sprite.h"
 #include "engine/TextAsset.h"
 #include "engine/Texture2D.h"
@@ -34,38 +35,16 @@ std::pair<int, int> PngSize(std::string_view b) {
     return {be32(16), be32(20)};
 }
 
-// Case-insensitive lookup of a loose file, one path component at a time:
-// pack paths are lower-cased, the development tree may keep capitals.
-std::optional<fs::path> FindLoose(const fs::path& p) {
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p;
-    fs::path cur = p.root_path();
-    for (const auto& part : p.relative_path()) {
-        fs::path exact = cur / part;
-        if (fs::exists(exact, ec)) {
-            cur = exact;
-            continue;
-        }
-        bool found = false;
-        std::string want = part.string();
-        for (auto& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec)) {
-            std::string name = entry.path().filename().string();
-            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (name == want) {
-                cur = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
-    }
-    if (fs::is_regular_file(cur, ec)) return cur;
-    return std::nullopt;
+// The pack in `bytes`; in loose mode a plain file (not a pack) stands in for
+// a pack holding one text object named after it.
+std::shared_ptr<AssetBundle> PackOf(const std::string& packPath, std::string bytes, const std::string& fileName,
+                                    std::string& error) {
+    if (gLoose && !AssetPack::LooksLikePack(bytes))
+        bytes = AssetPack::Serialize({{PackKind::Text, fileName, std::move(bytes)}});
+    auto pack = AssetPack::Parse(std::move(bytes), &error);
+    return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
 }
 
-// The pack held by `file`; in loose mode a plain file (not a pack) stands in
-// for a pack holding one text object named after it.
 std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -74,24 +53,26 @@ std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs:
     }
     std::ostringstream ss;
     ss << in.rdbuf();
-    std::string bytes = ss.str();
-    if (gLoose && !AssetPack::LooksLikePack(bytes))
-        bytes = AssetPack::Serialize({{PackKind::Text, file.filename().string(), std::move(bytes)}});
-    auto pack = AssetPack::Parse(std::move(bytes), &error);
-    return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
+    return PackOf(packPath, ss.str(), file.filename().string(), error);
 }
 
 std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
     std::error_code ec;
-    fs::path fp(path);
-    std::optional<fs::path> file;
-    if (fs::is_regular_file(fp, ec)) {
-        file = fp;  // never a directory or a pipe, which would block the frame
-    } else if (gLoose) {
-        file = FindLoose(fp);
-    }
     std::string error = "no such file";
-    auto bundle = file ? ReadPackFile(path, *file, error) : nullptr;
+    std::shared_ptr<AssetBundle> bundle;
+    if (SourceTree::Covers(path)) {
+        if (auto file = SourceTree::Read(path, error)) bundle = PackOf(path, std::move(file->bytes), file->name, error);
+    } else {
+        fs::path fp(path);
+        std::optional<fs::path> file;
+        if (fs::is_regular_file(fp, ec)) {
+            file = fp;  // never a directory or a pipe, which would block the frame
+        } else if (gLoose) {
+            file = SourceTree::FindIgnoringCase(fp);
+            if (file && !fs::is_regular_file(*file, ec)) file.reset();
+        }
+        if (file) bundle = ReadPackFile(path, *file, error);
+    }
     if (!bundle) Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
     return bundle;
 }

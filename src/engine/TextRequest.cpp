@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/SourceTree.h"
 #include "engine/World.h"
 
 namespace gs {
@@ -22,6 +23,15 @@ std::string TextRequest::PathOf(const std::string& address) {
 
 bool TextRequest::Step() {
     std::string path = PathOf(mAddress);
+    if (SourceTree::Covers(path)) {
+        std::string error;
+        if (auto file = SourceTree::Read(path, error)) {
+            mText = std::move(file->bytes);
+        } else {
+            mError = "cannot read " + mAddress + ": " + error;
+        }
+        return true;
+    }
     // A directory would read as empty text, a pipe would block the frame.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
