@@ -9,8 +9,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/AssetPack.h"
-#include "engine/SourceTree.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/assets/SourceTree.h"
 #include "shell/ScriptCipher.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include "ScriptWatch.h"
 
 #include "boot/Boot.h"
-#include "engine/SourceTree.h"
+#include "engine/assets/SourceTree.h"
 
 namespace gs {
 

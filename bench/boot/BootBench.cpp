@@ -16,12 +16,12 @@
 #include <random>
 #include <sstream>
 
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "PairedRatio.h"
-#include "engine/Application.h"
-#include "engine/AssetPack.h"
-#include "engine/Console.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
 #include "resources/ResourceManager.h"
 #include "scripting/lua/Binding.h"
 #include "shell/BuildSettings.h"

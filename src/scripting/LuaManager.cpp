@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "resources/ResourceManager.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/lua/LuaCall.h"

@@ -1,6 +1,6 @@
 #include "update/UpdateDialogTemplates.h"
 
-#include "engine/Resources.h"
+#include "engine/assets/Resources.h"
 
 namespace gs {
 

@@ -1,0 +1,230 @@
+#include "engine/assets/SourceTree.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace gs {
+
+namespace {
+struct MountPoint {
+    std::string at;    // no trailing "/"
+    std::string root;  // empty: not mounted
+};
+
+MountPoint& Point() {
+    static MountPoint m;
+    return m;
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) throw SourceTreeError(p.string() + ": not a readable file");
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (!in || in.bad()) throw SourceTreeError(p.string() + ": cannot read");
+    return ss.str();
+}
+
+nlohmann::json ParseJson(const fs::path& file) {
+    std::string text = ReadAll(file);
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SourceTreeError(file.string() + ": invalid JSON: " + e.what());
+    }
+}
+
+// The path below the mount point, or nullopt.
+std::optional<std::string> Below(std::string_view path) {
+    const MountPoint& m = Point();
+    if (m.root.empty() || path.size() <= m.at.size() + 1) return std::nullopt;
+    if (path.substr(0, m.at.size()) != m.at || path[m.at.size()] != '/') return std::nullopt;
+    return std::string(path.substr(m.at.size() + 1));
+}
+
+// A script's pack path below the mount point ("scripts/a/b.txt", any case)
+// gives "a/b.txt".
+std::optional<std::string> ScriptPathIn(const std::string& rel) {
+    auto slash = rel.find('/');
+    if (slash == std::string::npos || Lower(rel.substr(0, slash)) != "scripts") return std::nullopt;
+    return rel.substr(slash + 1);
+}
+}  // namespace
+
+void SourceTree::Mount(std::string at, std::string root) {
+    while (at.size() > 1 && at.back() == '/') at.pop_back();
+    Point() = MountPoint{std::move(at), std::move(root)};
+}
+
+bool SourceTree::Mounted() { return !Point().root.empty(); }
+const std::string& SourceTree::Root() { return Point().root; }
+bool SourceTree::Covers(std::string_view path) { return Below(path).has_value(); }
+
+std::optional<fs::path> SourceTree::FindIgnoringCase(const fs::path& p) {
+    std::error_code ec;
+    if (fs::exists(p, ec)) return p;
+    fs::path cur = p.root_path();
+    for (const auto& part : p.relative_path()) {
+        fs::path exact = cur / part;
+        if (fs::exists(exact, ec)) {
+            cur = exact;
+            continue;
+        }
+        const std::string want = Lower(part.string());
+        bool found = false;
+        for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec)) {
+            if (Lower(entry.path().filename().string()) == want) {
+                cur = entry.path();
+                found = true;
+                break;
+            }
+        }
+        if (!found) return std::nullopt;
+    }
+    return cur;
+}
+
+std::optional<fs::path> SourceTree::ScriptFile(std::string_view scriptPath) {
+    if (!Mounted() || !EndsWith(Lower(std::string(scriptPath)), ".txt")) return std::nullopt;
+    std::string lua = std::string(scriptPath.substr(0, scriptPath.size() - 4)) + ".lua";
+    fs::path rel(lua);
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;  // stays inside the tree
+    auto file = FindIgnoringCase(fs::path(Root()) / "scripts" / rel.relative_path());
+    std::error_code ec;
+    if (file && fs::is_regular_file(*file, ec)) return file;
+    return std::nullopt;
+}
+
+std::optional<std::string> SourceTree::ScriptPathOf(std::string_view relLua) {
+    if (!EndsWith(relLua, ".lua") || relLua.size() <= 4) return std::nullopt;
+    return std::string(relLua.substr(0, relLua.size() - 4)) + ".txt";
+}
+
+std::optional<SourceTree::File> SourceTree::Read(const std::string& path, std::string& error) {
+    auto rel = Below(path);
+    if (!rel) {
+        error = "not in the source tree";
+        return std::nullopt;
+    }
+    const fs::path root(Root());
+    std::error_code ec;
+    try {
+        if (Lower(*rel) == "resources")
+            return File{AssetPack::Serialize({{PackKind::Manifest, "AssetBundleManifest", ManifestOf(root / "packs")}}),
+                        "resources"};
+        if (Lower(*rel) == "version.txt") return File{ReadAll(root / "version.txt"), "version.txt"};
+        if (auto script = ScriptPathIn(*rel)) {
+            auto file = ScriptFile(*script);
+            if (!file) {
+                error = "no script " + (root / "scripts" / *script).replace_extension(".lua").string();
+                return std::nullopt;
+            }
+            std::string name = file->stem().string() + ".txt";
+            return File{AssetPack::Serialize({{PackKind::Text, name, ReadAll(*file)}}), name};
+        }
+        auto found = FindIgnoringCase(root / "packs" / *rel);
+        if (found && fs::is_directory(*found, ec) && fs::is_regular_file(*found / "pack.json", ec))
+            return File{AssetPack::Serialize(PackEntries(*found)), found->filename().string()};
+        if (found && fs::is_regular_file(*found, ec)) return File{ReadAll(*found), found->filename().string()};
+    } catch (const SourceTreeError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    error = "nothing at " + (root / "packs" / *rel).string();
+    return std::nullopt;
+}
+
+std::optional<std::string> SourceTree::Describe(const std::string& path) {
+    auto rel = Below(path);
+    if (!rel) return std::nullopt;
+    const fs::path root(Root());
+    if (auto script = ScriptPathIn(*rel)) {
+        fs::path lua = root / "scripts" / *script;
+        return "the plain script " + lua.replace_extension(".lua").string();
+    }
+    return "the pack directory or file " + (root / "packs" / *rel).string();
+}
+
+std::vector<fs::path> SourceTree::PackDirectories(const fs::path& packsDir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    if (!fs::is_directory(packsDir, ec)) return out;
+    for (auto it = fs::recursive_directory_iterator(packsDir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().filename() == "pack.json") out.push_back(it->path().parent_path());
+    if (ec) throw SourceTreeError(packsDir.string() + ": cannot list: " + ec.message());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> SourceTree::PackDepends(const fs::path& dir) {
+    const fs::path file = dir / "pack.json";
+    nlohmann::json meta = ParseJson(file);
+    std::vector<std::string> deps;
+    if (!meta.is_object()) throw SourceTreeError(file.string() + ": must be a JSON object");
+    if (auto d = meta.find("depends"); d != meta.end()) {
+        if (!d->is_array()) throw SourceTreeError(file.string() + ": \"depends\" must be a list");
+        for (const auto& v : *d) {
+            if (!v.is_string()) throw SourceTreeError(file.string() + ": \"depends\" must hold strings");
+            deps.push_back(Lower(v.get<std::string>()));
+        }
+    }
+    return deps;
+}
+
+std::vector<PackEntry> SourceTree::PackEntries(const fs::path& dir) {
+    // Sorted by name, so that the pack never depends on the listing order.
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec)) files.push_back(e.path());
+    if (ec) throw SourceTreeError(dir.string() + ": cannot list: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    std::vector<PackEntry> entries;
+    for (const auto& file : files) {
+        std::string name = file.filename().string();
+        if (name == "pack.json") continue;
+        if (EndsWith(name, ".template.json")) {
+            entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
+        } else if (EndsWith(name, ".scene.json")) {
+            entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
+        } else if (EndsWith(name, ".sprite.json")) {
+            entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
+        } else if (EndsWith(Lower(name), ".png")) {
+            entries.push_back({PackKind::Texture, file.stem().string(), ReadAll(file)});
+        } else {
+            entries.push_back({PackKind::Text, name, ReadAll(file)});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
+        return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
+    });
+    return entries;
+}
+
+std::string SourceTree::ManifestOf(const fs::path& packsDir) {
+    nlohmann::json m;
+    m["packs"] = nlohmann::json::object();
+    for (const auto& dir : PackDirectories(packsDir))
+        m["packs"][Lower(dir.lexically_relative(packsDir).generic_string())] = PackDepends(dir);
+    return m.dump();
+}
+
+}  // namespace gs
