@@ -39,14 +39,26 @@ void ReloadFailed(const std::string& what, const std::string& why) {
 }
 
 // The table at `into` takes the functions of the table at `from`, and the
-// other fields it does not have: the old table's state stays.
+// other fields it does not have: the old table's state stays. A new function
+// that names the new table through an upvalue (`local M = {} ... M.count`)
+// is pointed at the old one, so state and code meet in one table; closures
+// of one chunk share that upvalue, so its local helpers follow.
 void TakeNewCode(lua_State* L, int into, int from) {
     into = lua_absindex(L, into);
     from = lua_absindex(L, from);
     lua_pushnil(L);
     while (lua_next(L, from) != 0) {
         bool take = lua_type(L, -1) == LUA_TFUNCTION;
-        if (!take) {
+        if (take) {
+            for (int i = 1; lua_getupvalue(L, -1, i) != nullptr; ++i) {
+                bool self = lua_rawequal(L, -1, from);
+                lua_pop(L, 1);
+                if (self) {
+                    lua_pushvalue(L, into);
+                    lua_setupvalue(L, -2, i);
+                }
+            }
+        } else {
             lua_pushvalue(L, -2);
             take = lua_rawget(L, into) == LUA_TNIL;
             lua_pop(L, 1);
@@ -54,7 +66,7 @@ void TakeNewCode(lua_State* L, int into, int from) {
         if (take) {
             lua_pushvalue(L, -2);
             lua_insert(L, -2);
-            lua_rawset(L, into);  // pops key copy and value
+            lua_rawset(L, into);  // pops the key's copy and the value
         } else {
             lua_pop(L, 1);
         }
@@ -110,7 +122,13 @@ bool RequireAgain(lua_State* L, const std::string& key, const std::string& what)
         ReloadFailed(what, why);
         return false;
     }
-    if (lua_type(L, old) == LUA_TTABLE && lua_type(L, -1) == LUA_TTABLE) {
+    if (lua_type(L, old) == LUA_TTABLE) {
+        if (lua_type(L, -1) != LUA_TTABLE) {
+            setLoaded(old);
+            lua_settop(L, top);
+            ReloadFailed(what, "the module no longer returns a table");
+            return false;
+        }
         TakeNewCode(L, old, -1);
         setLoaded(old);
     }
@@ -158,7 +176,7 @@ bool RebindComponents(lua_State* L, const std::string& module, const std::vector
             return false;
         }
         if (results->empty() || !results->front().IsTable()) {
-            ReloadFailed(module, "the chunk no longer returns a table");
+            ReloadFailed(module, "the module no longer returns a table");
             return false;
         }
         const lua::LuaRef& fresh = results->front();

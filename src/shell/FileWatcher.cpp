@@ -87,6 +87,10 @@ std::vector<std::string> FileWatcher::TakeChanged() {
             }
         }
     }
+    // A file written and then renamed or deleted (an editor's temporary file)
+    // is no change to report.
+    std::error_code ec;
+    std::erase_if(out, [&](const std::string& rel) { return !fs::is_regular_file(mDir / rel, ec); });
     return out;
 }
 

@@ -26,9 +26,9 @@ public:
 
     const std::filesystem::path& Dir() const { return mDir; }
 
-    // The files written and closed, or moved in, since the last call, as
-    // "/"-separated paths relative to the directory: each once, in the order
-    // first seen. Never blocks.
+    // The files written and closed, or moved in, since the last call, that
+    // are still there, as "/"-separated paths relative to the directory: each
+    // once, in the order first seen. Never blocks.
     std::vector<std::string> TakeChanged();
 
 private:

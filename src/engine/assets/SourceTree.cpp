@@ -78,25 +78,23 @@ bool SourceTree::Covers(std::string_view path) { return Below(path).has_value();
 std::optional<fs::path> SourceTree::FindIgnoringCase(const fs::path& p) {
     std::error_code ec;
     if (fs::exists(p, ec)) return p;
-    fs::path cur = p.root_path();
-    for (const auto& part : p.relative_path()) {
-        fs::path exact = cur / part;
-        if (fs::exists(exact, ec)) {
-            cur = exact;
-            continue;
-        }
-        const std::string want = Lower(part.string());
-        bool found = false;
-        for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec)) {
-            if (Lower(entry.path().filename().string()) == want) {
-                cur = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
-    }
-    return cur;
+    const fs::path rel = p.relative_path();
+    const std::vector<fs::path> parts(rel.begin(), rel.end());
+    // Depth first through every directory entry that matches, the exact name
+    // first: "UI/Main" and "ui/common" may both be there.
+    auto walk = [&](auto& self, const fs::path& cur, std::size_t i) -> std::optional<fs::path> {
+        if (i == parts.size()) return cur;
+        std::vector<fs::path> candidates;
+        if (fs::exists(cur / parts[i], ec)) candidates.push_back(cur / parts[i]);
+        const std::string want = Lower(parts[i].string());
+        for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec))
+            if (entry.path().filename() != parts[i] && Lower(entry.path().filename().string()) == want)
+                candidates.push_back(entry.path());
+        for (const auto& c : candidates)
+            if (auto found = self(self, c, i + 1)) return found;
+        return std::nullopt;
+    };
+    return walk(walk, p.root_path(), 0);
 }
 
 std::optional<fs::path> SourceTree::ScriptFile(std::string_view scriptPath) {
