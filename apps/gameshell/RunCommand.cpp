@@ -1,4 +1,5 @@
 #include "RunCommand.h"
+#include "RunSettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -71,19 +72,13 @@ void UsePackage(const RunOptions& o) {
 }  // namespace
 
 int Run(const RunOptions& o) {
+    if (auto bad = ApplySettingOptions(o.sets, o.target)) return Fail(*bad);
+    if (o.listSettings) {
+        PrintSettings(stdout);
+        return 0;
+    }
     std::error_code ec;
     if (std::string bad = CheckPackage(o); !bad.empty()) return Fail(bad);
-    for (const auto& s : o.sets) {
-        auto eq = s.find('=');
-        if (eq == std::string::npos || eq == 0) return Fail("--set wants NAME=VALUE, got '" + s + "'");
-        if (!BuildSettings::Set(s.substr(0, eq), s.substr(eq + 1)))
-            return Fail("--set: unknown setting '" + s.substr(0, eq) + "' (see docs/formats.md)");
-    }
-    if (!o.target.empty()) {
-        PlatformProfile p;
-        if (!Profile::Parse(o.target, p)) return Fail("--target must be android, ios, windows or editor");
-        BuildSettings::Set("target.profile", o.target);
-    }
     if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
     if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
 
@@ -136,6 +131,7 @@ int Run(const RunOptions& o) {
         }
     }
     world.DestroyAll();
+    StopWorkers();
     return Application::ExitCode();
 }
 

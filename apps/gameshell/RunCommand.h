@@ -16,6 +16,7 @@ struct RunOptions {
     std::optional<long long> frames;
     std::optional<double> fixedDt;
     std::vector<std::string> sets;  // NAME=VALUE
+    bool listSettings = false;      // print the settings instead of running
 };
 
 // The process exit status: 0 when the game quit or the frame limit was

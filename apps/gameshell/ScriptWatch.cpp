@@ -1,5 +1,7 @@
 #include "ScriptWatch.h"
 
+#include <algorithm>
+
 #include "boot/Boot.h"
 #include "engine/assets/SourceTree.h"
 
@@ -8,10 +10,17 @@ namespace gs {
 ScriptWatch::ScriptWatch(const std::string& scriptsDir) : mWatcher(scriptsDir) {}
 
 void ScriptWatch::BeginFrame() {
-    std::vector<std::string> scripts;
-    for (const std::string& rel : mWatcher.TakeChanged())
-        if (auto path = SourceTree::ScriptPathOf(rel)) scripts.push_back(std::move(*path));
-    ReloadScripts(scripts);
+    const auto now = std::chrono::steady_clock::now();
+    for (const std::string& rel : mWatcher.TakeChanged()) {
+        auto path = SourceTree::ScriptPathOf(rel);
+        if (!path) continue;
+        mLastSave = now;
+        if (std::find(mSaved.begin(), mSaved.end(), *path) == mSaved.end()) mSaved.push_back(std::move(*path));
+    }
+    if (mSaved.empty() || now - mLastSave < kQuiet) return;
+    std::vector<std::string> saved = std::move(mSaved);
+    mSaved.clear();
+    ReloadScripts(saved);
 }
 
 }  // namespace gs

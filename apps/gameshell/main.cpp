@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     auto* framesOpt = runCmd->add_option("--frames", frames, "stop after N frames");
     auto* dtOpt = runCmd->add_option("--fixed-dt", fixedDt, "advance the clock by S seconds per frame, back to back");
     runCmd->add_option("--set", run.sets, "override a build setting: NAME=VALUE (repeatable)");
+    runCmd->add_flag("--list-settings", run.listSettings, "print every build setting: type, default, current value");
 
     std::string src, out;
     auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");

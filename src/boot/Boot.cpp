@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "boot/EternalObject.h"
 #include "boot/FpsDisplay.h"
@@ -12,6 +13,8 @@
 #include "boot/ScriptSurface.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonText.h"
+#include "engine/http/HttpClient.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -105,11 +109,22 @@ void ReloadScripts(const std::vector<std::string>& scriptPaths) {
 void LoadFirstScene(const std::string& sceneJsonPath) {
     std::error_code ec;
     if (!sceneJsonPath.empty() && std::filesystem::is_regular_file(sceneJsonPath, ec)) {
-        std::ifstream in(sceneJsonPath);
-        SceneDocument::InstantiateScene(nlohmann::json::parse(in));
+        std::ifstream in(sceneJsonPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto doc = ParseJson(text.str(), &why);
+        if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
+        SceneDocument::InstantiateScene(*doc);
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
+}
+
+void StopWorkers() {
+    if (auto* net = Authc::AuthcManager::GetInstanceNotCreate()) net->Shutdown();
+    if (auto* update = UpdateManager::GetInstanceNotCreate()) update->JoinWorker();
+    HttpClient::StopAll();
 }
 
 }  // namespace gs

@@ -26,4 +26,9 @@ void LoadFirstScene(const std::string& sceneJsonPath);
 // before the game logic has started.
 void ReloadScripts(const std::vector<std::string>& scriptPaths);
 
+// Stops and joins every worker thread of the shell (socket threads, the
+// resolver's, the HTTP workers, the update's pack worker), so that none runs
+// while the process tears its statics down. Once the frame loop has ended.
+void StopWorkers();
+
 }  // namespace gs

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonText.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformText.h"
 #include "platform/ScriptTable.h"
@@ -15,8 +16,8 @@ namespace {
 
 std::optional<nlohmann::json> ObjectOf(const std::optional<std::string>& msg) {
     if (!msg || msg->empty()) return std::nullopt;
-    nlohmann::json v = nlohmann::json::parse(*msg, nullptr, false);
-    if (v.is_discarded() || !v.is_object()) return std::nullopt;
+    auto v = ParseJson(*msg);
+    if (!v || !v->is_object()) return std::nullopt;
     return v;
 }
 

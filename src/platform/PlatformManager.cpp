@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <string_view>
 
 #include "platform/JsonToLua.h"
 #include "platform/NativeBridge.h"
@@ -21,9 +22,6 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// Replies of the platform are small; anything larger is refused, not held.
-constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 20;
-
 LogManager& Log() { return LogManager::GetInstance(); }
 
 std::string Scheme() { return BuildSettings::Get("platform.scheme"); }
@@ -38,6 +36,13 @@ bool ReadText(const json& obj, const char* name, std::string& out) {
     return true;
 }
 
+// The text form of an optional member; empty when it is absent or no plain value.
+std::string OptionalText(const json& obj, const char* name) {
+    std::string out;
+    ReadText(obj, name, out);
+    return out;
+}
+
 // The first element of obj's list `name`, when it is a map.
 const json* FirstOf(const json& obj, const char* name) {
     if (!obj.is_object()) return nullptr;
@@ -47,25 +52,56 @@ const json* FirstOf(const json& obj, const char* name) {
 }
 
 // The init reply names the hosts the next requests (the login ticket among
-// them) go to: a host must be a bare host[:port], and a path must be a plain
-// path, so that no reply can move the request somewhere its text does not say.
-bool IsHost(const std::string& s) {
-    if (s.empty()) return false;
-    for (unsigned char c : s) {
-        bool ok = std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
-        if (!ok) return false;
-    }
-    return true;
-}
+// them) go to: a host must be a bare host[:port], optionally followed by a
+// plain path, so that no reply can move the request somewhere its text does
+// not say (no scheme, user info, query or fragment).
 bool IsPath(const std::string& s) {
     if (s.empty() || s.front() != '/') return false;
     for (unsigned char c : s)
         if (c <= 0x20 || c >= 0x7F || c == '?' || c == '#' || c == '\\') return false;
     return true;
 }
+bool IsHostAndPath(const std::string& s) {
+    const std::size_t slash = s.find('/');
+    const std::string_view authority = std::string_view(s).substr(0, slash);
+    std::string_view host = authority, port;
+    bool hasPort = false;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(1, close - 1);
+        const std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') return false;
+            hasPort = true;
+            port = rest.substr(1);
+        }
+        for (unsigned char c : host)
+            if (!std::isxdigit(c) && c != ':' && c != '.') return false;
+    } else {
+        if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
+            hasPort = true;
+        }
+        for (unsigned char c : host)
+            if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+    }
+    if (host.empty() || (hasPort && (port.empty() || port.size() > 5))) return false;
+    for (unsigned char c : port)
+        if (!std::isdigit(c)) return false;
+    return slash == std::string::npos || IsPath(s.substr(slash));
+}
 
+// The reply as a JSON object, or nothing: a failed request, a body that is
+// not an object, or one over the cap, which is never held.
 std::optional<json> ReplyObject(const HttpResponse& r) {
     if (!r.IsSuccess()) return std::nullopt;
+    if (r.bodyDropped) {
+        Log().LogError("platform: a reply larger than " + BuildSettings::Get("platform.reply.max") +
+                       " bytes (platform.reply.max) is not read");
+        return std::nullopt;
+    }
     return JsonToLua::ParseObject(r.body);
 }
 
@@ -146,7 +182,10 @@ HttpRequest PlatformManager::MakeRequest(std::string url) const {
     std::chrono::milliseconds wait{BuildSettings::GetInt("platform.http.timeout")};
     rq.connectTimeout = wait;
     rq.transferTimeout = wait;
-    rq.maxBodyBytes = kMaxReplyBytes;
+    // Whether a request succeeded is its status: a body too large to hold is
+    // dropped, not a failure.
+    rq.maxBodyBytes = static_cast<std::size_t>(BuildSettings::GetInt("platform.reply.max"));
+    rq.dropLongBody = true;
     return rq;
 }
 
@@ -163,12 +202,13 @@ void PlatformManager::LoginPlatform() {
 
 void PlatformManager::OnInitReply(const HttpResponse& r) {
     auto reply = ReplyObject(r);
-    std::string game, channel, passport, loginUri, notify, needDownload;
-    // Nothing is kept unless the whole reply is usable.
+    std::string game, channel, passport, loginUri, notify;
+    // Nothing is kept unless the whole reply is usable. Only a download asks
+    // for "isNeedDownload"; without it the login goes on.
     if (!reply || !ReadText(*reply, "appGame", game) || !ReadText(*reply, "appChannel", channel) ||
         !ReadText(*reply, "passporturl", passport) || !ReadText(*reply, "loginURI", loginUri) ||
-        !ReadText(*reply, "notifyurl", notify) || !ReadText(*reply, "isNeedDownload", needDownload) ||
-        !IsHost(passport) || !IsHost(notify) || !IsPath(loginUri)) {
+        !ReadText(*reply, "notifyurl", notify) || !IsHostAndPath(passport) || !IsHostAndPath(notify) ||
+        !IsPath(loginUri)) {
         Log().LogError("init platform fail");
         return;
     }
@@ -178,7 +218,7 @@ void PlatformManager::OnInitReply(const HttpResponse& r) {
     _platformPassportUrl = std::move(passport);
     _platformLoginUri = std::move(loginUri);
     _platformNotifyUrl = std::move(notify);
-    if (needDownload == "true") {
+    if (OptionalText(*reply, "isNeedDownload") == "true") {
         ScriptTable::Global("LoginManager").Call("OnNeedDownLoad");
         return;
     }
@@ -240,7 +280,7 @@ void PlatformManager::DoQuestProductListFromPlatform(const std::string& passport
         if (!r.IsSuccess()) return;
         ScriptTable shop = ScriptTable::Global("ShopManager");
         if (!shop.Has("Init")) return;
-        auto reply = JsonToLua::ParseObject(r.body);
+        auto reply = ReplyObject(r);
         lua::LuaRef value = reply ? JsonToLua::ToRef(shop.State(), *reply) : lua::LuaRef();
         shop.Call("Init", value);
     }).Detach();
@@ -265,7 +305,7 @@ void PlatformManager::PostQuestion(const char* path, std::string body, const cha
         }
         ScriptTable gm = ScriptTable::Global("GmManager");
         if (!gm.Has(function)) return;
-        auto reply = JsonToLua::ParseObject(r.body);
+        auto reply = ReplyObject(r);
         if (!reply) return;
         gm.Call(function, JsonToLua::ToRef(gm.State(), *reply));
     }).Detach();

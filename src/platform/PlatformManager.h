@@ -11,7 +11,8 @@
 //
 // Replies are outside input: a reply that fails, is not a JSON object or
 // lacks a member that is read ends its step with the step's fail line and
-// changes nothing. Query values are percent-encoded. The SDK token, the login
+// changes nothing. A request succeeds or fails by its status; a body over
+// `platform.reply.max` (16 MiB) is dropped unread, never held. Query values are percent-encoded. The SDK token, the login
 // ticket and the platform token never reach the log.
 #include <optional>
 #include <string>

@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/Prefab.h"
@@ -16,6 +14,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Console.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
 namespace fs = std::filesystem;
@@ -35,43 +34,39 @@ std::pair<int, int> PngSize(std::string_view b) {
     return {be32(16), be32(20)};
 }
 
-// The pack in `bytes`; in loose mode a plain file (not a pack) stands in for
-// a pack holding one text object named after it.
-std::shared_ptr<AssetBundle> PackOf(const std::string& packPath, std::string bytes, const std::string& fileName,
-                                    std::string& error) {
-    if (gLoose && !AssetPack::LooksLikePack(bytes))
-        bytes = AssetPack::Serialize({{PackKind::Text, fileName, std::move(bytes)}});
-    auto pack = AssetPack::Parse(std::move(bytes), &error);
+// The pack held by `file`; in loose mode a plain file (not a pack) stands in
+// for a pack holding one text object named after it.
+std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
+    auto pack = gLoose ? AssetPack::ReadFileOrLoose(file.string(), file.filename().string(), &error)
+                       : AssetPack::ReadFile(file.string(), &error);
     return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
 }
 
-std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return PackOf(packPath, ss.str(), file.filename().string(), error);
+// The file standing at a pack path: never a directory or a pipe, which would
+// block the frame; in loose mode found whatever its case.
+std::optional<fs::path> PackFileAt(const fs::path& p) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+    if (!gLoose) return std::nullopt;
+    auto file = SourceTree::FindIgnoringCase(p);
+    if (file && !fs::is_regular_file(*file, ec)) file.reset();
+    return file;
 }
 
 std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
-    std::error_code ec;
     std::string error = "no such file";
     std::shared_ptr<AssetBundle> bundle;
     if (SourceTree::Covers(path)) {
-        if (auto file = SourceTree::Read(path, error)) bundle = PackOf(path, std::move(file->bytes), file->name, error);
-    } else {
-        fs::path fp(path);
-        std::optional<fs::path> file;
-        if (fs::is_regular_file(fp, ec)) {
-            file = fp;  // never a directory or a pipe, which would block the frame
-        } else if (gLoose) {
-            file = SourceTree::FindIgnoringCase(fp);
-            if (file && !fs::is_regular_file(*file, ec)) file.reset();
+        if (auto found = SourceTree::Find(path, error)) {
+            if (found->pack) {
+                if (auto pack = AssetPack::Parse(std::move(*found->pack), &error))
+                    bundle = std::make_shared<AssetBundle>(path, std::move(*pack));
+            } else if (auto file = PackFileAt(found->file)) {
+                bundle = ReadPackFile(path, *file, error);
+            }
         }
-        if (file) bundle = ReadPackFile(path, *file, error);
+    } else if (auto file = PackFileAt(path)) {
+        bundle = ReadPackFile(path, *file, error);
     }
     if (!bundle) Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
     return bundle;
@@ -105,18 +100,22 @@ AssetBundle::~AssetBundle() = default;
 std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
     if (mLoaded[index]) return mLoaded[index];
     const auto& item = mPack.items()[index];
-    std::string_view data = mPack.Data(item);
+    std::string data;
+    try {
+        data = mPack.Data(item);
+    } catch (const PackReadError& e) {
+        Console::LogError("pack " + mPath + ": " + e.what());
+        return nullptr;
+    }
     std::shared_ptr<Object> obj;
     auto parseJson = [&]() -> std::optional<nlohmann::json> {
-        auto j = nlohmann::json::parse(data, nullptr, false);
-        if (j.is_discarded()) {
-            Console::LogError("pack " + mPath + ": object '" + item.name + "' is not valid JSON");
-            return std::nullopt;
-        }
+        std::string why;
+        auto j = ParseJson(data, &why);
+        if (!j) Console::LogError("pack " + mPath + ": object '" + item.name + "' is not valid JSON: " + why);
         return j;
     };
     switch (item.kind) {
-        case PackKind::Text: obj = std::make_shared<TextAsset>(item.name, std::string(data)); break;
+        case PackKind::Text: obj = std::make_shared<TextAsset>(item.name, std::move(data)); break;
         case PackKind::Template:
             if (auto j = parseJson()) obj = std::make_shared<Prefab>(item.name, std::move(*j));
             break;
@@ -125,7 +124,7 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
             break;
         case PackKind::Texture: {
             auto [w, h] = PngSize(data);
-            obj = std::make_shared<Texture2D>(item.name, std::string(data), w, h);
+            obj = std::make_shared<Texture2D>(item.name, std::move(data), w, h);
             break;
         }
         case PackKind::Sprite:

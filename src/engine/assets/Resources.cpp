@@ -8,6 +8,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +24,12 @@ std::map<std::string, std::string, std::less<>>& Defaults() {
 }
 
 std::shared_ptr<Prefab> PrefabOf(const std::string& name, const std::string& text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto doc = ParseJson(text);
+    if (!doc || !doc->is_object()) {
         Console::LogError("built-in resource '" + name + "' is not a template document (a JSON object)");
         return nullptr;
     }
-    return std::make_shared<Prefab>(fs::path(name).filename().string(), std::move(doc));
+    return std::make_shared<Prefab>(fs::path(name).filename().string(), std::move(*doc));
 }
 
 bool PlainRelative(std::string_view path) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
+
 namespace fs = std::filesystem;
 
 namespace gs {
@@ -40,13 +42,18 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-nlohmann::json ParseJson(const fs::path& file) {
-    std::string text = ReadAll(file);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SourceTreeError(file.string() + ": invalid JSON: " + e.what());
-    }
+nlohmann::json ParseJsonFile(const fs::path& file) {
+    std::string why;
+    auto doc = ParseJson(ReadAll(file), &why);
+    if (!doc) throw SourceTreeError(file.string() + ": invalid JSON: " + why);
+    return std::move(*doc);
+}
+
+// A link would take in whatever it points at, inside the tree or not.
+void RefuseLink(const fs::directory_entry& e) {
+    std::error_code ec;
+    if (e.is_symlink(ec))
+        throw SourceTreeError(e.path().string() + ": a symbolic link; only plain files and directories are packed");
 }
 
 // The path below the mount point, or nullopt.
@@ -114,7 +121,7 @@ std::optional<std::string> SourceTree::ScriptPathOf(std::string_view relLua) {
     return std::string(relLua.substr(0, relLua.size() - 4)) + ".txt";
 }
 
-std::optional<SourceTree::File> SourceTree::Read(const std::string& path, std::string& error) {
+std::optional<SourceTree::Found> SourceTree::Find(const std::string& path, std::string& error) {
     auto rel = Below(path);
     if (!rel) {
         error = "not in the source tree";
@@ -124,9 +131,9 @@ std::optional<SourceTree::File> SourceTree::Read(const std::string& path, std::s
     std::error_code ec;
     try {
         if (Lower(*rel) == "resources")
-            return File{AssetPack::Serialize({{PackKind::Manifest, "AssetBundleManifest", ManifestOf(root / "packs")}}),
-                        "resources"};
-        if (Lower(*rel) == "version.txt") return File{ReadAll(root / "version.txt"), "version.txt"};
+            return Found{AssetPack::Serialize({{PackKind::Manifest, "AssetBundleManifest", ManifestOf(root / "packs")}}),
+                         {}};
+        if (Lower(*rel) == "version.txt") return Found{std::nullopt, root / "version.txt"};
         if (auto script = ScriptPathIn(*rel)) {
             auto file = ScriptFile(*script);
             if (!file) {
@@ -134,13 +141,16 @@ std::optional<SourceTree::File> SourceTree::Read(const std::string& path, std::s
                 return std::nullopt;
             }
             std::string name = file->stem().string() + ".txt";
-            return File{AssetPack::Serialize({{PackKind::Text, name, ReadAll(*file)}}), name};
+            return Found{AssetPack::Serialize({{PackKind::Text, name, ReadAll(*file)}}), {}};
         }
         auto found = FindIgnoringCase(root / "packs" / *rel);
         if (found && fs::is_directory(*found, ec) && fs::is_regular_file(*found / "pack.json", ec))
-            return File{AssetPack::Serialize(PackEntries(*found)), found->filename().string()};
-        if (found && fs::is_regular_file(*found, ec)) return File{ReadAll(*found), found->filename().string()};
+            return Found{AssetPack::Serialize(PackEntries(*found)), {}};
+        if (found && fs::is_regular_file(*found, ec)) return Found{std::nullopt, *found};
     } catch (const SourceTreeError& e) {
+        error = e.what();
+        return std::nullopt;
+    } catch (const std::invalid_argument& e) {  // more than a pack can hold
         error = e.what();
         return std::nullopt;
     }
@@ -164,8 +174,10 @@ std::vector<fs::path> SourceTree::PackDirectories(const fs::path& packsDir) {
     std::error_code ec;
     if (!fs::is_directory(packsDir, ec)) return out;
     for (auto it = fs::recursive_directory_iterator(packsDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+         it.increment(ec)) {
+        RefuseLink(*it);
         if (it->is_regular_file(ec) && it->path().filename() == "pack.json") out.push_back(it->path().parent_path());
+    }
     if (ec) throw SourceTreeError(packsDir.string() + ": cannot list: " + ec.message());
     std::sort(out.begin(), out.end());
     return out;
@@ -173,7 +185,7 @@ std::vector<fs::path> SourceTree::PackDirectories(const fs::path& packsDir) {
 
 std::vector<std::string> SourceTree::PackDepends(const fs::path& dir) {
     const fs::path file = dir / "pack.json";
-    nlohmann::json meta = ParseJson(file);
+    nlohmann::json meta = ParseJsonFile(file);
     std::vector<std::string> deps;
     if (!meta.is_object()) throw SourceTreeError(file.string() + ": must be a JSON object");
     if (auto d = meta.find("depends"); d != meta.end()) {
@@ -190,8 +202,10 @@ std::vector<PackEntry> SourceTree::PackEntries(const fs::path& dir) {
     // Sorted by name, so that the pack never depends on the listing order.
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec))
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        RefuseLink(e);
         if (e.is_regular_file(ec)) files.push_back(e.path());
+    }
     if (ec) throw SourceTreeError(dir.string() + ": cannot list: " + ec.message());
     std::sort(files.begin(), files.end());
 
@@ -200,11 +214,11 @@ std::vector<PackEntry> SourceTree::PackEntries(const fs::path& dir) {
         std::string name = file.filename().string();
         if (name == "pack.json") continue;
         if (EndsWith(name, ".template.json")) {
-            entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
+            entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJsonFile(file).dump()});
         } else if (EndsWith(name, ".scene.json")) {
-            entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
+            entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJsonFile(file).dump()});
         } else if (EndsWith(name, ".sprite.json")) {
-            entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
+            entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJsonFile(file).dump()});
         } else if (EndsWith(Lower(name), ".png")) {
             entries.push_back({PackKind::Texture, file.stem().string(), ReadAll(file)});
         } else {

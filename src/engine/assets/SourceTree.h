@@ -46,14 +46,16 @@ public:
     // True when the tree answers for `path` (it lies below the mount point).
     static bool Covers(std::string_view path);
 
-    struct File {
-        std::string bytes;
-        std::string name;  // the name of the file the bytes came from
+    // What the tree holds at a covered path: the bytes of a pack it makes
+    // (a pack directory, a script, the manifest), or a file of its own to be
+    // read as the package's file would be (a loose file, version.txt).
+    struct Found {
+        std::optional<std::string> pack;
+        std::filesystem::path file;
     };
-    // What the tree holds at a covered path: pack bytes for a pack directory
-    // or a script, a file's own bytes otherwise; nullopt with `error` set when
-    // it holds nothing there or a file of it is bad.
-    static std::optional<File> Read(const std::string& path, std::string& error);
+    // nullopt, with `error` set, when it holds nothing there or a file of it
+    // is bad.
+    static std::optional<Found> Find(const std::string& path, std::string& error);
     // Where the tree keeps a covered path, in words ("the plain script
     // /src/scripts/a/b.lua"); nullopt when not covered.
     static std::optional<std::string> Describe(const std::string& path);
@@ -66,7 +68,9 @@ public:
     // that is not a script.
     static std::optional<std::string> ScriptPathOf(std::string_view relLua);
 
-    // Shared with `gameshell pack`. Each throws SourceTreeError naming the file.
+    // Shared with `gameshell pack`. Each throws SourceTreeError naming the
+    // file; a symbolic link is refused, as the pack step takes plain files
+    // and directories only.
     // Every directory below `packsDir` holding a pack.json, sorted.
     static std::vector<std::filesystem::path> PackDirectories(const std::filesystem::path& packsDir);
     // The lower-cased "depends" list of dir/pack.json.

@@ -25,12 +25,16 @@ bool TextRequest::Step() {
     std::string path = PathOf(mAddress);
     if (SourceTree::Covers(path)) {
         std::string error;
-        if (auto file = SourceTree::Read(path, error)) {
-            mText = std::move(file->bytes);
-        } else {
+        auto found = SourceTree::Find(path, error);
+        if (!found) {
             mError = "cannot read " + mAddress + ": " + error;
+            return true;
         }
-        return true;
+        if (found->pack) {
+            mText = std::move(*found->pack);
+            return true;
+        }
+        path = found->file.string();
     }
     // A directory would read as empty text, a pipe would block the frame.
     std::error_code ec;

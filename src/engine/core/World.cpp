@@ -51,6 +51,7 @@ void World::SetClock(std::unique_ptr<Clock> clock) {
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
     auto go = std::make_shared<GameObject>(std::move(name), rect);
+    if (parent) Transform::CheckDepth(parent, *go->mTransform, "CreateGameObject");
     go->mInWorld = true;
     GameObject* raw = go.get();
     if (parent) {
@@ -116,6 +117,7 @@ void World::AttachDetachedChild(GameObject* parent, std::shared_ptr<GameObject> 
 GameObject* World::Adopt(std::shared_ptr<GameObject> root, Transform* parent) {
     GameObject* raw = root.get();
     if (parent) {
+        Transform::CheckDepth(parent, *root->mTransform, "Instantiate");
         root->mTransform->mParent = parent;
         parent->mChildren.push_back(std::move(root));
     } else {
