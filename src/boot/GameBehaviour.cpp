@@ -84,8 +84,12 @@ void GameBehaviour::GameLogicStart() {
     LuaManager& lua = LuaManager::GetInstance();
     mLuaEnv = lua.Env();
     lua.InitLuaMain();
+    // The script may destroy the root at once, from its main chunk or from
+    // "GameInit": the logic of a destroyed root never starts.
+    if (IsDestroyed()) return;
     ReadScriptFunctions();
     CallRequired(mGameInit, "GameInit");
+    if (IsDestroyed()) return;
     mGameLogicStarted = true;
 }
 
@@ -109,6 +113,7 @@ void GameBehaviour::CallRequired(const lua::LuaRef& fn, const char* name) {
 void GameBehaviour::Update() {
     if (!mGameLogicStarted) return;
     Authc::AuthcManager::GetInstance().Run();
+    if (IsDestroyed()) return;  // a delivered record's handler destroyed the root
     if (!mLuaTick.IsNil()) {
         lua::CallFromHost(mLuaEnv, mLuaTick, static_cast<double>(Time::deltaTime()) * 1000.0);
         LuaManager::GetInstance().CheckBreakPoint();

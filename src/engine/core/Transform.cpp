@@ -61,6 +61,8 @@ void Transform::CheckDepth(const Transform* parent, const Transform& subtree, st
 
 void Transform::SetParent(Transform* parent) {
     if (parent == mParent) return;
+    // Nothing moves out of, or into, a tree that is being torn down.
+    if (World::IsDying(gameObject()) || (parent && World::IsDying(parent->gameObject()))) return;
     for (Transform* p = parent; p; p = p->mParent)
         if (p == this) return;  // would make a cycle
     CheckDepth(parent, *this, "SetParent");
