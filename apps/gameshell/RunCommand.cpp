@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "RunInput.h"
 #include "ScriptWatch.h"
 #include "boot/Boot.h"
 #include "engine/assets/AssetBundle.h"
@@ -81,6 +82,8 @@ int Run(const RunOptions& o) {
     if (std::string bad = CheckPackage(o); !bad.empty()) return Fail(bad);
     if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
     if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
+    RunInput input;
+    if (auto error = input.Start(o.input, o.recordInput)) return Fail(*error);
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     fs::create_directories(dataDir, ec);
@@ -131,6 +134,7 @@ int Run(const RunOptions& o) {
         }
     }
     world.DestroyAll();
+    input.Stop();
     StopWorkers();
     return Application::ExitCode();
 }

@@ -12,7 +12,14 @@ namespace gs {
 
 namespace {
 World* gMain = nullptr;
+
+std::vector<std::function<void()>>& FrameStartHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
 }
+}  // namespace
+
+void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
 
 World& World::Main() {
     if (!gMain) gMain = new World();  // kept until the process ends
@@ -424,6 +431,10 @@ void World::Tick() {
     mGameTime += dt;
     ++mFrame;
     Time::Set(dt, static_cast<float>(mGameTime), mFrame);
+    for (std::size_t i = 0; i < FrameStartHooks().size(); ++i) {
+        auto hook = FrameStartHooks()[i];  // a hook may add hooks
+        hook();
+    }
 
     // 2. Posted work and pending requests. Requests made from here on (by
     // posted work or by a step) take their first step next frame.
