@@ -18,6 +18,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineRoutine(L);
     RegisterSystem(L);
     RegisterEngineUI(L);
+    RegisterEngineUIKit(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
     RegisterResourceManager(L);

@@ -10,7 +10,9 @@ declare -A below=(
   [assets]="core"
   [http]="core"
   [render]="core"
-  [ui]="core assets render"
+  [text]=""
+  [ui]="core assets render text"
+  [uikit]="core assets render text ui"
 )
 
 status=0
