@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetPack.h"
+#include "engine/core/JsonText.h"
 #include "shell/ScriptCipher.h"
 
 namespace fs = std::filesystem;
@@ -36,30 +37,78 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// A link would pack whatever it points at, inside the tree or not: the pack
+// step takes plain files and directories only.
+void RefuseLink(const fs::directory_entry& e) {
+    if (e.is_symlink()) throw PackError(e.path().string() + ": a symbolic link; only plain files and directories are packed");
+}
+
+// The file at p if there is one (never through a link).
+bool PlainFile(const fs::path& p) {
+    fs::directory_entry e(p);
+    if (!e.exists() && !e.is_symlink()) return false;
+    RefuseLink(e);
+    return e.is_regular_file();
+}
+
+// The directory at p if there is one (never through a link).
+bool PlainDirectory(const fs::path& p) {
+    fs::directory_entry e(p);
+    if (!e.exists() && !e.is_symlink()) return false;
+    RefuseLink(e);
+    return e.is_directory();
+}
+
 // Files below dir, sorted by relative path so that output never depends on
 // the directory's listing order.
 std::vector<fs::path> SortedFiles(const fs::path& dir, bool recursive) {
     std::vector<fs::path> out;
-    if (!fs::is_directory(dir)) return out;
+    if (!PlainDirectory(dir)) return out;
+    auto take = [&](const fs::directory_entry& e) {
+        RefuseLink(e);
+        if (e.is_regular_file()) out.push_back(e.path());
+    };
     if (recursive) {
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            if (e.is_regular_file()) out.push_back(e.path());
+        for (const auto& e : fs::recursive_directory_iterator(dir)) take(e);
     } else {
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) out.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(dir)) take(e);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 nlohmann::json ParseJson(const fs::path& file) {
-    std::string text = ReadAll(file);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw PackError(file.string() + ": invalid JSON: " + e.what());
-    }
+    std::string why;
+    auto doc = gs::ParseJson(ReadAll(file), &why);
+    if (!doc) throw PackError(file.string() + ": invalid JSON: " + why);
+    return std::move(*doc);
 }
+
+// The pack paths written so far and the source each came from. Pack paths are
+// lower case, so two sources differing only by case would make one pack, and a
+// pack path may not be another's directory.
+class PackPaths {
+public:
+    PackPaths() { mClaimed["resources"] = "the manifest"; }
+
+    void Claim(const std::string& packPath, const fs::path& source) {
+        auto clash = [&](const std::string& other) {
+            if (other == packPath)
+                throw PackError(source.string() + " and " + mClaimed[other] + " both make the pack '" + other + "'");
+            throw PackError("the pack '" + packPath + "' of " + source.string() + " and the pack '" + other + "' of " +
+                            mClaimed[other] + " cannot nest: a pack is one file");
+        };
+        if (mClaimed.count(packPath)) clash(packPath);
+        for (auto slash = packPath.find('/'); slash != std::string::npos; slash = packPath.find('/', slash + 1))
+            if (mClaimed.count(packPath.substr(0, slash))) clash(packPath.substr(0, slash));
+        if (auto below = mClaimed.lower_bound(packPath + "/"); below != mClaimed.end() && below->first.rfind(packPath + "/", 0) == 0)
+            clash(below->first);
+        mClaimed[packPath] = source.string();
+    }
+
+private:
+    std::map<std::string, std::string> mClaimed;
+};
 
 void CheckLua(const fs::path& file, const std::string& source) {
     lua_State* L = luaL_newstate();
@@ -86,6 +135,7 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
 
     PackReport report;
     std::map<std::string, std::vector<std::string>> manifest;
+    PackPaths claimed;
 
     // Scripts: one pack each under encrypts/, holding one enciphered text.
     fs::path scripts = src / "scripts";
@@ -96,6 +146,7 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
         CheckLua(file, source);
         std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
         std::string packPath = Lower("encrypts/" + txt);
+        claimed.Claim(packPath, file);
         std::string objectName = fs::path(txt).filename().string();
         std::string cipher;
         try {
@@ -109,13 +160,16 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
 
     // Asset packs: every directory below packs/ that holds a pack.json.
     fs::path packs = src / "packs";
-    if (fs::is_directory(packs)) {
+    if (PlainDirectory(packs)) {
         std::vector<fs::path> packDirs;
-        for (const auto& e : fs::recursive_directory_iterator(packs))
+        for (const auto& e : fs::recursive_directory_iterator(packs)) {
+            RefuseLink(e);
             if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
+        }
         std::sort(packDirs.begin(), packDirs.end());
         for (const auto& dir : packDirs) {
             std::string packPath = Lower(Rel(dir, packs));
+            claimed.Claim(packPath, dir / "pack.json");
             nlohmann::json meta = ParseJson(dir / "pack.json");
             std::vector<std::string> deps;
             if (auto d = meta.find("depends"); d != meta.end()) {
@@ -160,8 +214,8 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
     for (const auto& [path, deps] : manifest) m["packs"][path] = deps;
     AssetPack::WriteFile((res / "resources").string(), {{PackKind::Manifest, "AssetBundleManifest", m.dump()}});
 
-    if (fs::is_regular_file(src / "version.txt")) fs::copy_file(src / "version.txt", res / "version.txt", fs::copy_options::overwrite_existing);
-    if (fs::is_regular_file(src / "first-scene.json")) {
+    if (PlainFile(src / "version.txt")) fs::copy_file(src / "version.txt", res / "version.txt", fs::copy_options::overwrite_existing);
+    if (PlainFile(src / "first-scene.json")) {
         ParseJson(src / "first-scene.json");
         fs::copy_file(src / "first-scene.json", out / "first-scene.json", fs::copy_options::overwrite_existing);
     }

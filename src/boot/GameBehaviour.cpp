@@ -84,12 +84,16 @@ void GameBehaviour::GameLogicStart() {
     LuaManager& lua = LuaManager::GetInstance();
     mLuaEnv = lua.Env();
     lua.InitLuaMain();
+    // The script may destroy the root at once, from its main chunk or from
+    // "GameInit": the logic of a destroyed root never starts.
+    if (IsDestroyed()) return;
     mGameInit = lua::LuaRef::Global(mLuaEnv, "GameInit");
     mGameExit = lua::LuaRef::Global(mLuaEnv, "GameExit");
     mLuaTick = lua::LuaRef::Global(mLuaEnv, "LuaMainTick");
     mGamePause = lua::LuaRef::Global(mLuaEnv, "GamePause");
     mGameResume = lua::LuaRef::Global(mLuaEnv, "GameResume");
     CallRequired(mGameInit, "GameInit");
+    if (IsDestroyed()) return;
     mGameLogicStarted = true;
 }
 
@@ -104,6 +108,7 @@ void GameBehaviour::CallRequired(const lua::LuaRef& fn, const char* name) {
 void GameBehaviour::Update() {
     if (!mGameLogicStarted) return;
     Authc::AuthcManager::GetInstance().Run();
+    if (IsDestroyed()) return;  // a delivered record's handler destroyed the root
     if (!mLuaTick.IsNil()) {
         lua::CallFromHost(mLuaEnv, mLuaTick, static_cast<double>(Time::deltaTime()) * 1000.0);
         LuaManager::GetInstance().CheckBreakPoint();
@@ -137,13 +142,11 @@ void GameBehaviour::LoadUpdateAsset(const std::string& fileName, LoadUpdateAsset
 
 Routine GameBehaviour::ExecuteLoadVersionTask(std::string fileName, LoadUpdateAssetCallBack finishCallBackFunc,
                                               LoadUpdateAssetType luat) {
-    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, true), fileName);
-    std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, true), fileName);
-    auto request = TextRequest::Get(luat == LoadUpdateAssetType::OnlyInner ? inner : outer);
-    co_await *request;
-    if (luat == LoadUpdateAssetType::AllAsset && !request->error().empty()) {
-        request = TextRequest::Get(inner);
+    std::shared_ptr<TextRequest> request;
+    for (const std::string& path : Common::ResourceReadOrder(fileName, luat, true)) {
+        request = TextRequest::Get(path);
         co_await *request;
+        if (request->error().empty()) break;
     }
     bool ok = request->error().empty() && request->IsDone();
     if (finishCallBackFunc) {

@@ -25,34 +25,21 @@ void Transform(Security& security, Octets& o) {
     if (&r != &o) o = r;
 }
 
-// Names under "invalid" never resolve; answering at once keeps them off the
-// network.
-bool IsReservedInvalid(std::string_view name) {
-    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
-    constexpr std::string_view tld = "invalid";
-    if (name.size() < tld.size()) return false;
-    const std::string_view tail = name.substr(name.size() - tld.size());
-    const bool match = std::equal(tail.begin(), tail.end(), tld.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-    return match && (name.size() == tld.size() || name[name.size() - tld.size() - 1] == '.');
-}
-
 }  // namespace
 
-Session::Ptr Session::Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, int32_t maxFrame) {
-    return Ptr(new Session(io, ip, std::string(), port, maxFrame));
+Session::Ptr Session::Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, Limits limits) {
+    return Ptr(new Session(io, ip, std::string(), port, limits));
 }
 
-Session::Ptr Session::Create(asio::io_context& io, std::string host, int32_t port, int32_t maxFrame) {
-    return Ptr(new Session(io, asio::ip::address(), std::move(host), port, maxFrame));
+Session::Ptr Session::Create(asio::io_context& io, std::string host, int32_t port, Limits limits) {
+    return Ptr(new Session(io, asio::ip::address(), std::move(host), port, limits));
 }
 
-Session::Session(asio::io_context& io, const asio::ip::address& address, std::string name, int32_t p, int32_t max)
+Session::Session(asio::io_context& io, const asio::ip::address& address, std::string name, int32_t p, Limits l)
     : strand(asio::make_strand(io)),
       host(std::move(name)),
       port(p),
-      maxFrame(max),
+      limits(l),
       ip(address),
       keepAliveTimer(strand),
       _outSecurity(std::make_shared<NullSecurity>()),
@@ -88,12 +75,6 @@ void Session::StartConnect() {
         return;
     }
     if (!host.empty()) {
-        if (IsReservedInvalid(host)) {
-            asio::post(strand, [self = shared_from_this()] {
-                self->OnResolve(asio::error::host_not_found, asio::ip::tcp::resolver::results_type());
-            });
-            return;
-        }
         resolver.emplace(strand);
         resolver->async_resolve(host, std::to_string(port), asio::ip::tcp::resolver::numeric_service,
                                 asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e,
@@ -155,9 +136,7 @@ void Session::OnConnect(const std::error_code& ec) {
         if (!_closedByClient.load() && _connectedDelegate) _connectedDelegate(shared_from_this());
     }
     StartReceive();
-    // The keep-alive starts with the connection, so a server that never says
-    // anything is found out after one interval too.
-    KeepAliveTask();
+    ArmKeepAlive();
 }
 
 void Session::Receive() {
@@ -195,6 +174,7 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
         Fail(Failure::ReceiveCompletion, ec.value(), ec.message());
         return;
     }
+    receivedSinceCheck = true;
 
     const bool filled = static_cast<int32_t>(n) == receiveAsk;
     std::optional<std::string> bad;
@@ -207,7 +187,7 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
         if (receiveBuffer.Capacity() < need) receiveBuffer.Resize(std::max(need, receiveBuffer.Capacity() * 2));
         receiveBuffer.Insert(inBuffer.Buffer(), inBuffer.Length());
         inBuffer.Length(0);
-        bad = Protocol::Cut(receiveBuffer, records, maxFrame);
+        bad = Protocol::Cut(receiveBuffer, records, limits.maxFrame);
     } catch (const std::exception& e) {
         bad = std::string("incoming transform failed: ") + e.what();
     }
@@ -221,6 +201,26 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
         Fail(Failure::Protocol, ProtocolErrorCode, "protocol error: " + *bad);
         return;
     }
+    if (limits.maxUndelivered > 0 && undelivered.load() >= limits.maxUndelivered) {
+        // Delivered posts ResumeReceive once the owner is below the limit.
+        readingHeld.store(true);
+        heldSinceCheck = true;
+        return;
+    }
+    StartReceive();
+}
+
+void Session::Delivered(int64_t bytes) {
+    const int64_t before = undelivered.fetch_sub(bytes);
+    if (limits.maxUndelivered > 0 && before >= limits.maxUndelivered && before - bytes < limits.maxUndelivered)
+        asio::post(strand, [self = shared_from_this()] { self->ResumeReceive(); });
+}
+
+void Session::ResumeReceive() {
+    // Held back, and not closed meanwhile (a close of a held-back session
+    // reports for the receive that was not running).
+    if (!readingHeld.load() || closing) return;
+    readingHeld.store(false);
     StartReceive();
 }
 
@@ -253,6 +253,11 @@ void Session::Deliver(std::vector<Protocol>& batch) {
 }
 
 void Session::Send(const Octets& frame) {
+    sentSinceCheck.store(true);
+    Queue(frame);
+}
+
+void Session::Queue(const Octets& frame) {
     std::lock_guard lock(sendLock);
     outBuffer.Insert(frame.Buffer(), frame.Length());
     Transform(*_outSecurity, outBuffer);
@@ -315,6 +320,27 @@ void Session::OnSend(const std::error_code& ec, size_t taken, int32_t requested)
     }
 }
 
+void Session::ArmKeepAlive() {
+    if (!keepAliveActive.load()) return;
+    keepAliveTimer.expires_after(std::chrono::milliseconds(_keepAliveTime.load()));
+    keepAliveTimer.async_wait(asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec) {
+        if (!ec) self->OnKeepAliveTimer();
+    }));
+}
+
+void Session::OnKeepAliveTimer() {
+    if (!keepAliveStarted) {
+        const bool busy = sentSinceCheck.exchange(false) && receivedSinceCheck;
+        receivedSinceCheck = false;
+        if (busy) {
+            ArmKeepAlive();
+            return;
+        }
+        keepAliveStarted = true;
+    }
+    KeepAliveTask();
+}
+
 void Session::KeepAliveTask() {
     if (!keepAliveActive.load() || !_connected.load()) return;
     std::shared_ptr<const Protocol> pack;
@@ -323,18 +349,17 @@ void Session::KeepAliveTask() {
         pack = keepAlivePack;
     }
     if (!pack) return;
-    if (!keepAliveRecived.load()) {
+    const bool held = heldSinceCheck;
+    heldSinceCheck = readingHeld.load();
+    if (!keepAliveRecived.load() && !held) {
         // No reply during the last interval; the outstanding receive ends and
         // reports the close.
         Close();
         return;
     }
     keepAliveRecived.store(false);
-    Send(pack->Encode());
-    keepAliveTimer.expires_after(std::chrono::milliseconds(_keepAliveTime.load()));
-    keepAliveTimer.async_wait(asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec) {
-        if (!ec) self->KeepAliveTask();
-    }));
+    Queue(pack->Encode());
+    ArmKeepAlive();
 }
 
 void Session::Close() {
@@ -349,6 +374,13 @@ void Session::CloseSocket() {
         std::error_code ignored;
         client->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
         client->close(ignored);
+    }
+    if (readingHeld.exchange(false)) {
+        // No receive is outstanding to end and report the close: report it
+        // as that receive would have.
+        asio::post(strand, [self = shared_from_this()] {
+            self->Fail(Failure::ReceiveCompletionDisposed, 0, "receive: socket already closed");
+        });
     }
 }
 

@@ -24,6 +24,19 @@
 // waits on it) and tries the addresses in the resolver's order until one
 // accepts. A failed resolution is reported as (DNS, code, message) alone:
 // there was no connection, so there is no close.
+//
+// Back-pressure. The owner may hold records it was handed before it delivers
+// them (AddUndelivered, then Delivered). With a limit set, a session whose
+// owner holds that many bytes or more starts no further receive until the
+// owner's deliveries bring it below again, so the server's sends back up in
+// TCP instead of in our memory. While reading is held back an unanswered
+// keep-alive closes nothing: the reply may be among the bytes not read.
+//
+// Keep-alive. The first keep-alive leaves one interval after the connection,
+// and only if that interval was not busy both ways (records sent and bytes
+// received); otherwise the check is put off by another interval. So the
+// script's first record is the first thing on the wire, and a server that
+// never speaks is still found out.
 #include <asio/io_context.hpp>
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
@@ -44,6 +57,13 @@
 #include "net/Security.h"
 
 namespace Authc {
+
+struct SessionLimits {
+    // Frames from the server above this many bytes are a protocol error.
+    int32_t maxFrame = Protocol::DefaultMaxFrame;
+    // Reading stops while the owner holds this many undelivered bytes (0: no limit).
+    int64_t maxUndelivered = 0;
+};
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
@@ -67,16 +87,14 @@ public:
     // that failed); the socket layer's own codes are all positive.
     static constexpr int32_t ProtocolErrorCode = -2;
 
-    // A session to ip:port on io's socket threads, not connected yet. Frames
-    // from the server above maxFrame bytes are a protocol error.
-    static Ptr Create(asio::io_context& io, const asio::ip::address& ip, int32_t port,
-                      int32_t maxFrame = Protocol::DefaultMaxFrame);
+    using Limits = SessionLimits;
+
+    // A session to ip:port on io's socket threads, not connected yet.
+    static Ptr Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, Limits limits = {});
     // A session to the host name host, resolved when it connects. Resolution
     // failure reports (this session, DNS, the resolver's code, its message)
-    // and nothing more; a name under the reserved domain "invalid" fails
-    // that way without any resolver traffic.
-    static Ptr Create(asio::io_context& io, std::string host, int32_t port,
-                      int32_t maxFrame = Protocol::DefaultMaxFrame);
+    // and nothing more.
+    static Ptr Create(asio::io_context& io, std::string host, int32_t port, Limits limits = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -136,6 +154,15 @@ public:
     CloseHandler OnCloseDelegate() const;
     void OnCloseDelegate(CloseHandler h);
 
+    // The owner's account of records it took from the receive handlers and
+    // has not delivered yet, in bytes (Protocol::Footprint). Any thread;
+    // Delivered lets a held-back session read again once below the limit.
+    void AddUndelivered(int64_t bytes) { undelivered.fetch_add(bytes); }
+    void Delivered(int64_t bytes);
+    int64_t Undelivered() const { return undelivered.load(); }
+    // True while reading is held back for the owner to catch up.
+    bool ReadingHeld() const { return readingHeld.load(); }
+
     void SetSendObserver(SendObserver observer);
     // Socket sends started, and completed sends that took fewer bytes than asked.
     uint64_t SocketSends() const { return socketSends.load(); }
@@ -149,18 +176,22 @@ private:
     };
     enum class State : uint8_t { Created, Connecting, Connected, Closed };
 
-    Session(asio::io_context& io, const asio::ip::address& ip, std::string host, int32_t port, int32_t maxFrame);
+    Session(asio::io_context& io, const asio::ip::address& ip, std::string host, int32_t port, Limits limits);
 
     void StartConnect();
     void OnResolve(const std::error_code& ec, const asio::ip::tcp::resolver::results_type& results);
     void OnConnect(const std::error_code& ec);
     void StartReceive();
     void OnReceive(const std::error_code& ec, size_t n);
+    void ResumeReceive();
     // Keep-alive replies are taken out of batch; the rest is reported.
     void Deliver(std::vector<Protocol>& batch);
+    void Queue(const Octets& frame);
     void SendLocked();
     void StartSocketSend(Octets view);
     void OnSend(const std::error_code& ec, size_t taken, int32_t requested);
+    void ArmKeepAlive();
+    void OnKeepAliveTimer();
     void KeepAliveTask();
     void CloseSocket();
     void Fail(Failure where, int32_t code, const std::string& message);
@@ -168,7 +199,7 @@ private:
     asio::strand<asio::io_context::executor_type> strand;
     const std::string host;
     const int32_t port;
-    const int32_t maxFrame;
+    const Limits limits;
 
     mutable std::mutex ipLock;
     asio::ip::address ip;
@@ -182,6 +213,12 @@ private:
     Octets receiveBuffer;
     std::vector<Protocol> records;
     int32_t receiveAsk = 0;
+    // Reading held back since the last keep-alive check.
+    bool heldSinceCheck = false;
+    // The keep-alive exchange has begun; before it, whether the last interval
+    // saw bytes received.
+    bool keepAliveStarted = false;
+    bool receivedSinceCheck = false;
 
     // The send lock guards outBuffer, the outgoing transform, sendBuffer and
     // its in-flight mark. Re-entrant: a send completion runs Send under it.
@@ -212,6 +249,9 @@ private:
     std::atomic<int32_t> _keepAliveTime{3000};
     std::atomic<State> state{State::Created};
     std::atomic<bool> failed{false};
+    std::atomic<bool> sentSinceCheck{false};
+    std::atomic<bool> readingHeld{false};
+    std::atomic<int64_t> undelivered{0};
     std::atomic<uint64_t> socketSends{0};
     std::atomic<uint64_t> partialSends{0};
 };

@@ -39,6 +39,14 @@ std::string Common::GetAssetsOutterPath(bool, bool prefix) {
     return p;
 }
 
+std::vector<std::string> Common::ResourceReadOrder(std::string_view fileName, LoadUpdateAssetType luat,
+                                                   bool prefix) {
+    std::vector<std::string> order;
+    if (luat != LoadUpdateAssetType::OnlyInner) order.push_back(PathCombine(GetAssetsOutterPath(true, prefix), fileName));
+    if (luat != LoadUpdateAssetType::OnlyOutter) order.push_back(PathCombine(GetAssetsInnerPath(true, prefix), fileName));
+    return order;
+}
+
 std::string Common::GetMD5(std::string_view msg) {
     md5_ctx ctx;
     md5_init(&ctx);

@@ -7,12 +7,14 @@ src="${1:?usage: layers.sh SOURCE_DIR}/src/engine"
 
 declare -A below=(
   [core]=""
+  [input]="core"
   [assets]="core"
   [http]="core"
   [render]="core"
   [text]=""
   [ui]="core assets render text"
   [uikit]="core assets render text ui"
+  [animation]="core assets render ui"
 )
 
 status=0

@@ -35,6 +35,18 @@ TEST(CommonTest, RootsComeFromTheApplicationDirectories) {
     EXPECT_EQ(Common::GetAssetsOutterPath(false, true), "file:///data/x/resources");
 }
 
+TEST(CommonTest, ResourcesAreReadFromTheWritableCopyFirst) {
+    gs::Application::SetAssetsDir("/pkg");
+    gs::Application::SetPersistentDataDir("/data/x");
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Common::ResourceReadOrder("version.txt", gs::LoadUpdateAssetType::AllAsset, false),
+              (V{"/data/x/resources/version.txt", "/pkg/resources/version.txt"}));
+    EXPECT_EQ(Common::ResourceReadOrder("version.txt", gs::LoadUpdateAssetType::AllAsset, true),
+              (V{"file:///data/x/resources/version.txt", "/pkg/resources/version.txt"}));
+    EXPECT_EQ(Common::ResourceReadOrder("v", gs::LoadUpdateAssetType::OnlyInner, true), (V{"/pkg/resources/v"}));
+    EXPECT_EQ(Common::ResourceReadOrder("v", gs::LoadUpdateAssetType::OnlyOutter, false), (V{"/data/x/resources/v"}));
+}
+
 TEST(CommonTest, Md5IsLowerHex) {
     EXPECT_EQ(Common::GetMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
     EXPECT_EQ(Common::GetMD5("hello"), "5d41402abc4b2a76b9719d911017c592");
