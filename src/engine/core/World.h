@@ -62,6 +62,13 @@ public:
     World();
     ~World();
 
+    // Where the failures the engine catches go: a step or a routine that
+    // threw, a scene that does not load. The engine console by default; the
+    // shell's log takes them once it exists.
+    using FailureSink = std::function<void(const std::string&)>;
+    static void SetFailureSink(FailureSink sink);
+    static void ReportFailure(const std::string& text);
+
     void SetClock(std::unique_ptr<Clock> clock);
     Clock& GetClock() { return *mClock; }
 
