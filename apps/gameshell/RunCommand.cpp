@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "RunInput.h"
 #include "boot/Boot.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Application.h"
@@ -47,6 +48,8 @@ int Run(const RunOptions& o) {
     }
     if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
     if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
+    RunInput input;
+    if (auto error = input.Start(o.input, o.recordInput)) return Fail(*error);
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     fs::create_directories(dataDir, ec);
@@ -89,6 +92,7 @@ int Run(const RunOptions& o) {
         }
     }
     world.DestroyAll();
+    input.Stop();
     StopWorkers();
     return Application::ExitCode();
 }

@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     auto* framesOpt = runCmd->add_option("--frames", frames, "stop after N frames");
     auto* dtOpt = runCmd->add_option("--fixed-dt", fixedDt, "advance the clock by S seconds per frame, back to back");
     runCmd->add_option("--set", run.sets, "override a build setting: NAME=VALUE (repeatable)");
+    runCmd->add_option("--input", run.input, "play a timed input script (docs/formats.md)");
+    runCmd->add_option("--record-input", run.recordInput, "write the input the run receives as an input script");
     runCmd->add_flag("--list-settings", run.listSettings, "print every build setting: type, default, current value");
 
     std::string src, out;

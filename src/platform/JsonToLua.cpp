@@ -1,7 +1,5 @@
 #include "platform/JsonToLua.h"
 
-#include "engine/core/JsonText.h"
-
 namespace gs {
 
 namespace {
@@ -59,13 +57,6 @@ bool PushValue(lua_State* L, const nlohmann::json& v, int depth) {
 }
 
 }  // namespace
-
-std::optional<nlohmann::json> JsonToLua::ParseObject(std::string_view body) {
-    if (body.empty()) return std::nullopt;
-    auto v = ParseJson(body, nullptr, kMaxDepth);
-    if (!v || !v->is_object()) return std::nullopt;
-    return v;
-}
 
 bool JsonToLua::Push(lua_State* L, const nlohmann::json& value) { return PushValue(L, value, 0); }
 

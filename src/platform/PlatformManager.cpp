@@ -4,13 +4,12 @@
 
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <string_view>
 
-#include "platform/JsonToLua.h"
 #include "platform/NativeBridge.h"
 #include "platform/NetworkInterfaces.h"
 #include "platform/PlatformText.h"
-#include "platform/ScriptTable.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogManager.h"
 #include "shell/PlatformProfile.h"
@@ -102,10 +101,25 @@ std::optional<json> ReplyObject(const HttpResponse& r) {
                        " bytes (platform.reply.max) is not read");
         return std::nullopt;
     }
-    return JsonToLua::ParseObject(r.body);
+    return PlatformText::ParseObject(r.body);
+}
+
+std::unique_ptr<PlatformScriptPort>& InstalledPort() {
+    static std::unique_ptr<PlatformScriptPort> port;
+    return port;
+}
+
+// Hands an outcome to the scripts' port, when one is installed.
+template <class Fn>
+void Deliver(Fn&& fn) {
+    if (PlatformScriptPort* port = InstalledPort().get()) fn(*port);
 }
 
 }  // namespace
+
+void PlatformManager::SetScriptPort(std::unique_ptr<PlatformScriptPort> port) { InstalledPort() = std::move(port); }
+
+PlatformScriptPort* PlatformManager::ScriptPort() { return InstalledPort().get(); }
 
 PlatformManager::PlatformManager() {
     // iOS builds take the IOS_ entries; every other profile the android ones.
@@ -219,7 +233,7 @@ void PlatformManager::OnInitReply(const HttpResponse& r) {
     _platformLoginUri = std::move(loginUri);
     _platformNotifyUrl = std::move(notify);
     if (OptionalText(*reply, "isNeedDownload") == "true") {
-        ScriptTable::Global("LoginManager").Call("OnNeedDownLoad");
+        Deliver([](PlatformScriptPort& port) { port.OnNeedDownLoad(); });
         return;
     }
     DoLoginPlatform();
@@ -256,10 +270,7 @@ void PlatformManager::OnLoginReply(const HttpResponse& r) {
     }
     Log().LogDebug("login platform success");
     _subGameId = std::move(subGameId);
-    ScriptTable login = ScriptTable::Global("LoginManager");
-    if (!login.Has("SetServerAddress") || !login.Has("OnLoginResult")) return;
-    login.Call("SetServerAddress", addr);
-    login.Call("OnLoginResult", passport, token);
+    Deliver([&](PlatformScriptPort& port) { port.OnLoginResult(addr, passport, token); });
 }
 
 void PlatformManager::DoQuestProductListFromPlatform(const std::string& passport, const std::string& roleID,
@@ -278,11 +289,8 @@ void PlatformManager::DoQuestProductListFromPlatform(const std::string& passport
     Log().LogDebug("payment url is :" + url);
     Client.Send(MakeRequest(std::move(url)), [](const HttpResponse& r) {
         if (!r.IsSuccess()) return;
-        ScriptTable shop = ScriptTable::Global("ShopManager");
-        if (!shop.Has("Init")) return;
         auto reply = ReplyObject(r);
-        lua::LuaRef value = reply ? JsonToLua::ToRef(shop.State(), *reply) : lua::LuaRef();
-        shop.Call("Init", value);
+        Deliver([&](PlatformScriptPort& port) { port.ShopInit(reply ? &*reply : nullptr); });
     }).Detach();
 }
 
@@ -292,22 +300,19 @@ void PlatformManager::Purchase(const std::string& productId, const std::string& 
         "androidPurchase", {productId, productName, amount, _subGameId, roleId, roleLevel, std::string("0")});
 }
 
-void PlatformManager::PostQuestion(const char* path, std::string body, const char* fn, Quietness onFail) {
+void PlatformManager::PostQuestion(const char* path, std::string body, GmReply deliver, Quietness onFail) {
     HttpRequest rq = MakeRequest(GetPlatformQAUrl() + path);
     rq.method = HttpMethod::Post;
     rq.body = std::move(body);
     rq.contentType = "text/plain";
-    std::string function = fn;
-    Client.Send(std::move(rq), [function, onFail](const HttpResponse& r) {
+    Client.Send(std::move(rq), [deliver, onFail](const HttpResponse& r) {
         if (!r.IsSuccess()) {
             if (onFail == Quietness::LogFail) Log().LogError("FAIL");
             return;
         }
-        ScriptTable gm = ScriptTable::Global("GmManager");
-        if (!gm.Has(function)) return;
         auto reply = ReplyObject(r);
         if (!reply) return;
-        gm.Call(function, JsonToLua::ToRef(gm.State(), *reply));
+        Deliver([&](PlatformScriptPort& port) { (port.*deliver)(*reply); });
     }).Detach();
 }
 
@@ -327,19 +332,19 @@ void PlatformManager::DoSendQuestion(const std::string& passport, const std::str
                          {"roleLevel", roleLevel},
                          {"roleVIP", "0"},
                          {"locale", "en_US"}};
-    PostQuestion("/feedback/post/publish", PlatformText::Serialize(body), "OnHandlerSendOver", Quietness::LogFail);
+    PostQuestion("/feedback/post/publish", PlatformText::Serialize(body), &PlatformScriptPort::OnHandlerSendOver, Quietness::LogFail);
 }
 
 void PlatformManager::DoGetAllMyQuestions(const std::string& passport, const std::string& roleId,
                                           const std::string& roleName) {
     ordered_json body = {{"passport", passport}, {"game", _appGame},     {"subgame", _subGameId},
                          {"roleId", roleId},     {"roleName", roleName}, {"locale", "en_US"}};
-    PostQuestion("/feedback/post/list", PlatformText::Serialize(body), "OnGetQuestions", Quietness::Silent);
+    PostQuestion("/feedback/post/list", PlatformText::Serialize(body), &PlatformScriptPort::OnGetQuestions, Quietness::Silent);
 }
 
 void PlatformManager::DoGetQuestionReceive(const std::string& subjectId, const std::string& /*subjectTitle*/) {
     ordered_json body = {{"id", subjectId}, {"locale", "en_US"}};
-    PostQuestion("/feedback/reply/list", PlatformText::Serialize(body), "ShowQuestionContent", Quietness::Silent);
+    PostQuestion("/feedback/reply/list", PlatformText::Serialize(body), &PlatformScriptPort::ShowQuestionContent, Quietness::Silent);
 }
 
 void PlatformManager::DoSendQustionRespone(const std::string& passport, const std::string& roleId,
@@ -351,7 +356,7 @@ void PlatformManager::DoSendQustionRespone(const std::string& passport, const st
                          {"roleLevel", roleLevel},
                          {"roleVIP", "0"},
                          {"locale", "en_US"}};
-    PostQuestion("/feedback/reply/publishByUser", PlatformText::Serialize(body), "OnHandlerSendOver",
+    PostQuestion("/feedback/reply/publishByUser", PlatformText::Serialize(body), &PlatformScriptPort::OnHandlerSendOver,
                  Quietness::LogFail);
 }
 

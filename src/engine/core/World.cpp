@@ -14,6 +14,11 @@ namespace gs {
 namespace {
 World* gMain = nullptr;
 
+std::vector<std::function<void()>>& FrameStartHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
 World::FailureSink& Sink() {
     static World::FailureSink sink;
     return sink;
@@ -34,6 +39,8 @@ void RunStep(Component& c, const char* step, F&& f) {
     }
 }
 }  // namespace
+
+void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
 
 void World::SetFailureSink(FailureSink sink) { Sink() = std::move(sink); }
 
@@ -456,6 +463,10 @@ void World::Tick() {
     mGameTime += dt;
     ++mFrame;
     Time::Set(dt, static_cast<float>(mGameTime), mFrame);
+    for (std::size_t i = 0; i < FrameStartHooks().size(); ++i) {
+        auto hook = FrameStartHooks()[i];  // a hook may add hooks
+        hook();
+    }
 
     // 2. Posted work and pending requests. Requests made from here on (by
     // posted work or by a step) take their first step next frame.

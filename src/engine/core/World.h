@@ -4,7 +4,8 @@
 // pending requests, deferred destruction).
 //
 // One frame (Tick):
-//   1. time advances from the clock;
+//   1. time advances from the clock; the frame-start hooks run (the input
+//      state rolls over and takes this frame's input there);
 //   2. work posted to the main-thread queue runs; pending requests step;
 //   3. Start for components not yet started, then Update;
 //   4. routines whose wait is over resume;
@@ -68,6 +69,11 @@ public:
     using FailureSink = std::function<void(const std::string&)>;
     static void SetFailureSink(FailureSink sink);
     static void ReportFailure(const std::string& text);
+
+    // Process-wide: `hook` runs at the start of every frame of every world,
+    // right after time advances and before anything else sees the frame.
+    // Kept across ResetForTests.
+    static void AddFrameStartHook(std::function<void()> hook);
 
     void SetClock(std::unique_ptr<Clock> clock);
     Clock& GetClock() { return *mClock; }
