@@ -11,7 +11,7 @@ declare -A below=(
   [assets]="core"
   [http]="core"
   [render]="core"
-  [ui]="core assets render"
+  [ui]="core input assets render"
   [animation]="core assets render ui"
 )
 
