@@ -26,6 +26,7 @@
 #include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/uikit/UIKitComponents.h"
 #include "input/GameEventBehaviour.h"
 #include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
@@ -62,6 +63,7 @@ void StartUpdate(std::function<void()> finish) {
 void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
+    RegisterUIKitComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
