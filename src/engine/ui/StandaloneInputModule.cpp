@@ -8,6 +8,10 @@
 
 namespace gs {
 
+namespace {
+constexpr float kLinesPerAxis = 10.0f;
+}  // namespace
+
 void StandaloneInputModule::Touches(EventSystem& es) {
     if (mFinger < 0) {
         if (Input::touchCount() == 0) return;
@@ -63,6 +67,10 @@ void StandaloneInputModule::Update() {
     } else {
         Mouse(*es);
     }
+    if (IsDestroyed() || es->IsDestroyed()) return;
+    // A wheel notch is 0.1 on the axis and one line of scrolling.
+    if (float axis = Input::GetAxis(Input::kMouseScrollWheel); axis != 0.0f)
+        es->Scroll(glm::vec2(Input::mousePosition()), {0.0f, axis * kLinesPerAxis});
 }
 
 }  // namespace gs

@@ -9,7 +9,9 @@
 // landed, a move whenever it moved, pointer up where it lifted); other
 // fingers are not seen. Without touches the mouse drives it: a move whenever
 // the pointer moved (hover, or a drag while pressed), pointer down where the
-// primary button went down, pointer up where it came up.
+// primary button went down, pointer up where it came up. A turn of the wheel
+// scrolls where the mouse is, by 10 lines per unit of the wheel's axis (a
+// notch of 0.1 is one line up).
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

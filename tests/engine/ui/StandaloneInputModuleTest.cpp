@@ -38,10 +38,12 @@ protected:
         auto* trigger = gs::EventTrigger::Get(box);
         const std::pair<Kind, const char*> kinds[] = {{Kind::PointerEnter, "enter"}, {Kind::PointerExit, "exit"},
                                                       {Kind::PointerDown, "down"},   {Kind::PointerUp, "up"},
-                                                      {Kind::PointerClick, "click"}, {Kind::BeginDrag, "begin"}};
+                                                      {Kind::PointerClick, "click"}, {Kind::BeginDrag, "begin"},
+                                                      {Kind::Scroll, "scroll"}};
         for (auto [kind, name] : kinds)
-            trigger->AddEntry(kind, [this, n = std::string(name)](gs::PointerEventData&) {
+            trigger->AddEntry(kind, [this, n = std::string(name)](gs::PointerEventData& d) {
                 mLog += (mLog.empty() ? "" : ", ") + std::to_string(gs::Time::frameCount()) + " " + n;
+                if (n == "scroll") mLog += " " + std::to_string(static_cast<int>(d.scrollDelta.y));
             });
         mObject = gs::World::Main().CreateGameObject("EventSystem");
         mObject->AddComponent<gs::EventSystem>();
@@ -77,6 +79,10 @@ TEST_F(StandaloneInputModuleTest, OnlyTheFirstFingerIsThePointer) {
 TEST_F(StandaloneInputModuleTest, TheMouseHoversPressesAndDragsOffTheBox) {
     EXPECT_EQ(Play("f1 mouse move 360 640\nf2 mouse down 360 640\nf3 mouse move 600 640\nf4 mouse up", 5),
               "1 enter, 2 down, 3 exit, 3 begin, 4 up");
+}
+
+TEST_F(StandaloneInputModuleTest, TheWheelScrollsWhereTheMouseIs) {
+    EXPECT_EQ(Play("f1 wheel 0.1\nf2 mouse move 360 640\nf3 wheel -0.2", 4), "2 enter, 3 scroll -2");
 }
 
 TEST_F(StandaloneInputModuleTest, NothingWithoutAnEnabledEventSystem) {
