@@ -23,6 +23,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/uikit/UIKitComponents.h"
@@ -73,6 +74,7 @@ void RegisterAll() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Graphic>("Graphic");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<StandaloneInputModule>("StandaloneInputModule");
     ComponentRegistry::Register<GameEventBehaviour>("GameEventBehaviour");
     ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
     ComponentRegistry::Register<Text>("Text");
@@ -99,7 +101,8 @@ const char* BuiltinFirstScene() {
         "components": [{"type": "Camera", "fields": {"orthographicSize": 6.67}}]}
      ]},
     {"name": "EventSystem",
-     "components": [{"type": "EventSystem"}, {"type": "GameEventBehaviour"}, {"type": "EternalObject"}]}
+     "components": [{"type": "EventSystem"}, {"type": "StandaloneInputModule"}, {"type": "GameEventBehaviour"},
+                    {"type": "EternalObject"}]}
   ]
 })";
 }
@@ -123,10 +126,13 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
         auto doc = ParseJson(text.str(), &why);
         if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
         SceneDocument::InstantiateScene(*doc);
-        // Gestures and the back key reach scripts through the recogniser
-        // on "EventSystem", which a game's own first scene may leave out.
-        if (GameObject* es = World::Main().Find("EventSystem"); es && !es->GetComponent<GameEventBehaviour>())
-            es->AddComponent<GameEventBehaviour>();
+        // Gestures, the back key and UI input reach scripts through
+        // "EventSystem", whose parts a game's own first scene may leave out.
+        if (GameObject* es = World::Main().Find("EventSystem")) {
+            if (es->GetComponent<EventSystem>() && !es->GetComponent<StandaloneInputModule>())
+                es->AddComponent<StandaloneInputModule>();
+            if (!es->GetComponent<GameEventBehaviour>()) es->AddComponent<GameEventBehaviour>();
+        }
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));

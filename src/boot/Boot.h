@@ -12,12 +12,13 @@ void RegisterAll();
 
 // The built-in first scene: "GameManager" (GameBehaviour, ResourceBehaviour),
 // "UISystem" (a canvas with the UI camera "Camera" below it) and
-// "EventSystem" (EventSystem, GameEventBehaviour).
+// "EventSystem" (EventSystem, StandaloneInputModule, GameEventBehaviour).
 const char* BuiltinFirstScene();
 
 // Makes the first scene from `sceneJsonPath` when that file exists (its
-// object "EventSystem", if any, gets a GameEventBehaviour when it has none),
-// else the built-in one. Throws SceneDocumentError (or a JSON error) for a bad file.
+// object "EventSystem", if any, gets a GameEventBehaviour, and a
+// StandaloneInputModule beside its EventSystem, when it has none), else the
+// built-in one. Throws SceneDocumentError (or a JSON error) for a bad file.
 void LoadFirstScene(const std::string& sceneJsonPath);
 
 // Gives the running game the new code of changed scripts (paths relative to
