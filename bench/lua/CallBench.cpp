@@ -95,11 +95,16 @@ void BM_BarePcallWithHandler(benchmark::State& state) {
     for (auto _ : state) F().BareWithHandler();
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
+void BM_BarePcallReturnWithHandler(benchmark::State& state) {
+    for (auto _ : state) F().BareReturnWithHandler();
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
 BENCHMARK(BM_LuaRefCall);
 BENCHMARK(BM_BarePcallWithHandler);
 BENCHMARK(BM_BarePcall);
 BENCHMARK(BM_LuaRefCallReturn);
 BENCHMARK(BM_BarePcallReturn);
+BENCHMARK(BM_BarePcallReturnWithHandler);
 
 }  // namespace
 
