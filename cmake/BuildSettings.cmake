@@ -45,6 +45,7 @@ gs_setting(GS_SDK_SYSTEM_VERSION   sdk.system.version    "9"        "desktop SDK
 gs_setting(GS_SCRIPT_KEY           script.key            "Tb9r5+Hn" "script cipher key (8 characters, DES)")
 gs_setting(GS_SCRIPT_IV            script.iv             "1234567890abcdef" "script cipher initialisation vector (16 hex digits)")
 gs_setting(GS_PATCH_PUBLIC_KEY     update.patch.publickey "" "Ed25519 public key of signed patch lists (64 hex digits; empty: unsigned)")
+gs_setting(GS_UPDATE_UNPACK_LIMIT  update.unpack.limit   "2147483648" "most bytes one update pack may unpack to")
 gs_setting(GS_NET_MAX_FRAME        net.max.frame         "16777216" "largest record frame accepted from a server, in bytes")
 gs_setting(GS_NET_THREADS          net.threads           "2"        "socket threads")
 

@@ -31,6 +31,7 @@ function(gs_test file)
   target_compile_options(${target} PRIVATE ${GS_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} gs_testsupport GTest::gmock GTest::gtest_main)
+  set_property(GLOBAL APPEND PROPERTY GS_TEST_TARGETS ${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GS_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/AssetPack.h"
+#include "engine/assets/AssetPack.h"
 #include "shell/ScriptCipher.h"
 
 namespace fs = std::filesystem;

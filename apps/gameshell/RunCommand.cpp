@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "boot/Boot.h"
-#include "engine/Application.h"
-#include "engine/AssetBundle.h"
-#include "engine/Clock.h"
-#include "engine/World.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
 #include "shell/BuildSettings.h"
 #include "shell/PlatformProfile.h"
 

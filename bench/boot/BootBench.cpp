@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "PairedRatio.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "scripting/lua/Binding.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "net/ARCFourSecurity.h"
 #include "net/AuthcManager.h"
 #include "net/DecomARC4Scurity.h"

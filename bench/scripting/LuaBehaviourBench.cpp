@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "PairedRatio.h"
-#include "engine/Application.h"
-#include "engine/AssetPack.h"
-#include "engine/Console.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
 #include "resources/ResourceManager.h"
+#include "scripting/lua/Binding.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
 #include "scripting/Wraps.h"
-#include "scripting/lua/Binding.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogManager.h"
 #include "shell/ScriptCipher.h"

@@ -20,9 +20,9 @@
 #include <string>
 
 #include "PairedRatio.h"
-#include "engine/Application.h"
-#include "engine/AssetPack.h"
-#include "engine/Console.h"
+#include "engine/core/Application.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Console.h"
 #include "resources/ResourceManager.h"
 #include "shell/BuildSettings.h"
 #include "shell/ScriptCipher.h"

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/Application.h"
+#include "engine/core/MainThreadQueue.h"
 #include "peers/NginxPeer.h"
 #include "shell/LogManager.h"
 #include "update/FileMd5.h"

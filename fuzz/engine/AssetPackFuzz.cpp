@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetPack.h"
-#include "engine/Console.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = [] {

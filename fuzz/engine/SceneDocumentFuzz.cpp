@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/Console.h"
-#include "engine/EngineComponents.h"
-#include "engine/SceneDocument.h"
-#include "engine/World.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/Console.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UIComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool init = [] {
         gs::Console::SetSink([](gs::ConsoleChannel, std::string_view) {});
-        gs::RegisterEngineComponents();
+        gs::RegisterRenderComponents();
+        gs::RegisterUIComponents();
         return true;
     }();
     (void)init;

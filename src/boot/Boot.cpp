@@ -10,15 +10,16 @@
 #include "boot/GameBehaviour.h"
 #include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
-#include "engine/Button.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/EngineComponents.h"
-#include "engine/EventSystem.h"
-#include "engine/EventTrigger.h"
-#include "engine/Graphic.h"
-#include "engine/Image.h"
-#include "engine/SceneDocument.h"
-#include "engine/Text.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -51,7 +52,8 @@ void StartUpdate(std::function<void()> finish) {
 }  // namespace
 
 void RegisterAll() {
-    RegisterEngineComponents();
+    RegisterRenderComponents();
+    RegisterUIComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");

@@ -1,6 +1,6 @@
 #include "boot/EternalObject.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace gs {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/GUI.h"
-#include "engine/Time.h"
+#include "engine/core/GUI.h"
+#include "engine/core/Time.h"
 
 namespace gs {
 

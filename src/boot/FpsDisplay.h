@@ -3,7 +3,7 @@
 // whole number of frames per second over the last measuring period.
 #include <cstdint>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace gs {
 

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "engine/Application.h"
-#include "engine/Preferences.h"
-#include "engine/Screen.h"
-#include "engine/TextRequest.h"
-#include "engine/Time.h"
+#include "engine/assets/TextRequest.h"
+#include "engine/core/Application.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "net/AuthcManager.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceManager.h"
-#include "scripting/LuaManager.h"
 #include "scripting/lua/LuaCall.h"
+#include "scripting/LuaManager.h"
 #include "shell/Common.h"
 #include "shell/CrashReporter.h"
 #include "shell/LogManager.h"
@@ -137,13 +137,11 @@ void GameBehaviour::LoadUpdateAsset(const std::string& fileName, LoadUpdateAsset
 
 Routine GameBehaviour::ExecuteLoadVersionTask(std::string fileName, LoadUpdateAssetCallBack finishCallBackFunc,
                                               LoadUpdateAssetType luat) {
-    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, true), fileName);
-    std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, true), fileName);
-    auto request = TextRequest::Get(luat == LoadUpdateAssetType::OnlyInner ? inner : outer);
-    co_await *request;
-    if (luat == LoadUpdateAssetType::AllAsset && !request->error().empty()) {
-        request = TextRequest::Get(inner);
+    std::shared_ptr<TextRequest> request;
+    for (const std::string& path : Common::ResourceReadOrder(fileName, luat, true)) {
+        request = TextRequest::Get(path);
         co_await *request;
+        if (request->error().empty()) break;
     }
     bool ok = request->error().empty() && request->IsDone();
     if (finishCallBackFunc) {

@@ -14,8 +14,8 @@
 #include <lua.hpp>
 
 #include "boot/LoadUpdateAssetType.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "scripting/lua/LuaRef.h"
 
 namespace gs {

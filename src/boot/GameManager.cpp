@@ -2,8 +2,8 @@
 
 #include "boot/FpsDisplay.h"
 #include "boot/GameBehaviour.h"
-#include "engine/Application.h"
-#include "engine/World.h"
+#include "engine/core/Application.h"
+#include "engine/core/World.h"
 
 namespace gs {
 

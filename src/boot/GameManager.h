@@ -2,8 +2,9 @@
 // Finds and hands out the scene's root objects: the object "GameManager"
 // (which carries GameBehaviour), the UI root "UISystem" with its canvas and
 // its child "Camera", and the design screen size.
-#include "engine/Camera.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "shell/Singleton.h"
 
 namespace gs {

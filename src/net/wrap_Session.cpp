@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/MainThreadQueue.h"
+#include "engine/core/MainThreadQueue.h"
 #include "net/Session.h"
 #include "net/wrap_Net.h"
 #include "scripting/lua/Binding.h"

@@ -1,8 +1,8 @@
 #include "platform/NativeBridge.h"
 
-#include "engine/GameObject.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/World.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/World.h"
 #include "platform/PlatformBehaviour.h"
 #include "shell/LogManager.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformText.h"
 #include "platform/ScriptTable.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace gs {
 

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/HttpClient.h"
-#include "engine/HttpRequestHandle.h"
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpRequestHandle.h"
 #include "platform/PlatformType.h"
 #include "shell/Singleton.h"
 

@@ -1,7 +1,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "platform/Wraps.h"

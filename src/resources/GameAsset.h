@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AssetBundle.h"
+#include "engine/assets/AssetBundle.h"
 #include "resources/GameAssetStatus.h"
 
 namespace gs {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 
 namespace gs {
 

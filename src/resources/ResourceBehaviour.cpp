@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/AssetBundle.h"
-#include "engine/SceneManager.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/SceneManager.h"
 #include "resources/ResourceManager.h"
 #include "shell/LogManager.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/Prefab.h"
-#include "engine/SceneDocument.h"
-#include "engine/TextAsset.h"
-#include "engine/World.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/World.h"
 #include "resources/ResourceBehaviour.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
@@ -42,10 +42,10 @@ void LogMissing(const std::string& assetPath, const std::optional<std::string>& 
 ResourceManager::ResourceManager() { LoadManifest(); }
 
 std::string ResourceManager::PackFilePath(const std::string& assetPath) {
-    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, false), assetPath);
+    auto order = Common::ResourceReadOrder(assetPath, LoadUpdateAssetType::AllAsset, false);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(outer, ec)) return outer;
-    return Common::PathCombine(Common::GetAssetsInnerPath(true, false), assetPath);
+    if (std::filesystem::is_regular_file(order.front(), ec)) return order.front();
+    return order.back();
 }
 
 std::shared_ptr<AssetBundle> ResourceManager::OpenPack(const std::string& assetPath) {

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/AssetBundleManifest.h"
-#include "engine/GameObject.h"
+#include "engine/assets/AssetBundleManifest.h"
+#include "engine/core/GameObject.h"
 #include "resources/GameAsset.h"
 #include "resources/LoadTask.h"
 #include "shell/Singleton.h"

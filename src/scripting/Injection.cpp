@@ -1,6 +1,6 @@
 #include "scripting/Injection.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace gs {
 

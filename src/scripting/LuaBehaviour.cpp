@@ -2,17 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Button.h"
-#include "engine/Console.h"
-#include "engine/EventTrigger.h"
-#include "engine/GameObject.h"
-#include "engine/JsonFields.h"
-#include "engine/SceneDocument.h"
-#include "engine/TextAsset.h"
-#include "engine/Time.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "resources/ResourceManager.h"
-#include "scripting/LuaManager.h"
 #include "scripting/lua/LuaCall.h"
+#include "scripting/LuaManager.h"
 
 namespace gs {
 

@@ -27,12 +27,12 @@
 
 #include <lua.hpp>
 
-#include "engine/Component.h"
-#include "engine/EventTriggerType.h"
+#include "engine/core/Component.h"
+#include "engine/ui/EventTriggerType.h"
 #include "scripting/Injection.h"
+#include "scripting/lua/LuaRef.h"
 #include "scripting/LuaEvent.h"
 #include "scripting/LuaLongPressEvent.h"
-#include "scripting/lua/LuaRef.h"
 
 namespace gs {
 

@@ -5,7 +5,7 @@
 // pointer state, so a script may keep it.
 #include <optional>
 
-#include "engine/PointerEventData.h"
+#include "engine/ui/PointerEventData.h"
 #include "scripting/lua/Callback.h"
 #include "scripting/lua/LuaRef.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/Console.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
 #include "shell/BuildSettings.h"
 
 namespace gs {

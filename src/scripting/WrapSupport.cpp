@@ -1,6 +1,6 @@
 #include "scripting/WrapSupport.h"
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace gs::wrap {
 

@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/AsyncOperation.h"
-#include "engine/GameObject.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
-#include "engine/World.h"
-#include "scripting/WrapSupport.h"
-#include "scripting/Wraps.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "scripting/lua/ClassBuilder.h"
 #include "scripting/lua/LuaCall.h"
+#include "scripting/Wraps.h"
+#include "scripting/WrapSupport.h"
 
 namespace gs {
 

@@ -6,18 +6,18 @@
 #include <string>
 #include <tuple>
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/Preferences.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
 #include "scripting/Color.h"
-#include "scripting/Rect.h"
-#include "scripting/SystemInfo.h"
-#include "scripting/WrapSupport.h"
-#include "scripting/Wraps.h"
 #include "scripting/lua/ClassBuilder.h"
 #include "scripting/lua/EnumBuilder.h"
+#include "scripting/Rect.h"
+#include "scripting/SystemInfo.h"
+#include "scripting/Wraps.h"
+#include "scripting/WrapSupport.h"
 #include "shell/PlatformProfile.h"
 
 namespace gs {

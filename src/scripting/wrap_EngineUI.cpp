@@ -11,16 +11,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
-#include "engine/EventTrigger.h"
-#include "engine/GameObject.h"
-#include "engine/Graphic.h"
-#include "engine/PointerEventData.h"
-#include "engine/UIEvent.h"
-#include "engine/UIRaycaster.h"
-#include "scripting/Wraps.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/UIEvent.h"
+#include "engine/ui/UIRaycaster.h"
 #include "scripting/lua/Binding.h"
+#include "scripting/Wraps.h"
 
 namespace gs {
 

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameObject.h"
-#include "engine/TextAsset.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/core/GameObject.h"
+#include "scripting/lua/Binding.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/Wraps.h"
-#include "scripting/lua/Binding.h"
 
 namespace gs {
 

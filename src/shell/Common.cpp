@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +37,14 @@ std::string Common::GetAssetsOutterPath(bool, bool prefix) {
     std::string p = PathCombine(Application::PersistentDataDir(), "resources");
     if (prefix) return PathCombine("file:///", p);
     return p;
+}
+
+std::vector<std::string> Common::ResourceReadOrder(std::string_view fileName, LoadUpdateAssetType luat,
+                                                   bool prefix) {
+    std::vector<std::string> order;
+    if (luat != LoadUpdateAssetType::OnlyInner) order.push_back(PathCombine(GetAssetsOutterPath(true, prefix), fileName));
+    if (luat != LoadUpdateAssetType::OnlyOutter) order.push_back(PathCombine(GetAssetsInnerPath(true, prefix), fileName));
+    return order;
 }
 
 std::string Common::GetMD5(std::string_view msg) {

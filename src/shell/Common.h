@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "shell/LoadUpdateAssetType.h"
 
 struct md5_ctx;  // nettle
 
@@ -21,12 +24,24 @@ public:
     // Every "\" replaced by "/".
     static std::string PathFormat(std::string_view path);
 
-    // The package resources directory: <assets dir>/resources. Flags ignored.
+    // The two resource roots keep the names and the two flags that the
+    // scripts call them with (`GetAssetsOutterPath(true, false)`), though
+    // most flags mean nothing here: C++ callers pass them only to stay on
+    // the one path the scripts take.
+
+    // The package resources directory: <assets dir>/resources. Both flags
+    // are ignored.
     static std::string GetAssetsInnerPath(bool whole, bool prefix);
 
     // The writable resources directory: <data dir>/resources; with `prefix`
     // as a file:/// address. `whole` is ignored.
     static std::string GetAssetsOutterPath(bool whole, bool prefix);
+
+    // Where a resource file is read from, in order: the writable copy, then
+    // the package's (OnlyInner: the package's alone; OnlyOutter: the writable
+    // copy alone). With `prefix`, the writable copy as a file:/// address.
+    static std::vector<std::string> ResourceReadOrder(std::string_view fileName, LoadUpdateAssetType luat,
+                                                      bool prefix);
 
     // MD5 of the bytes of `msg` as 32 lower-case hex digits.
     static std::string GetMD5(std::string_view msg);

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "shell/CrashReporter.h"
 
 namespace gs {

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/Console.h"
+#include "engine/core/Console.h"
 #include "shell/Common.h"
 
 namespace gs {

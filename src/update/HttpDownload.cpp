@@ -11,7 +11,7 @@
 #include <limits>
 #include <optional>
 
-#include "engine/HttpClient.h"
+#include "engine/http/HttpClient.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
 
@@ -120,6 +120,12 @@ void HttpDownload::OnLength(const HttpResponse& resp) {
         Fail("Request " + mUrl + ", no usable content-length in the reply: \"" + header.value_or("") + "\"");
         return;
     }
+    if (mLengthLimit && *length > *mLengthLimit) {
+        mCurStat = DownloadStatus::Failed;
+        Fail("Request " + mUrl + ", the file is " + std::to_string(*length) + " bytes, more than the " +
+             std::to_string(*mLengthLimit) + " accepted");
+        return;
+    }
     mTotalLength = *length;
     mCurStat = DownloadStatus::Processing;
     std::int32_t size = GetFileSize(mDest);
@@ -162,6 +168,12 @@ void HttpDownload::OnBlock(const HttpResponse& head, const HttpBlock& block) {
     // once, by the final callback.
     if (head.statusCode < 200 || head.statusCode > 299) return;
     if (!mBodyStarted && !BeginBody(head)) return;
+    if (mLengthLimit && mCurLength + static_cast<std::int64_t>(block.data.size()) > *mLengthLimit) {
+        mRequest.Cancel();
+        CloseFile();
+        Fail("Request " + mUrl + ", the file grows past the " + std::to_string(*mLengthLimit) + " bytes accepted");
+        return;
+    }
     std::string why;
     if (!Write(block.data.data(), block.data.size(), why)) {
         mRequest.Cancel();

@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
-#include "engine/HttpRequestHandle.h"
+#include "engine/http/HttpRequestHandle.h"
 #include "update/DownloadStatus.h"
 
 namespace gs {
@@ -49,6 +50,11 @@ public:
     // Set before Start(): the result (always) and the progress (optional).
     OnResult mOnResult;
     OnProgress mOnProgress;
+    // Set before Start() to refuse longer files: a length reply above it
+    // fails at once, before any byte is fetched, and so does a body that
+    // grows past it (the length a server states binds nothing). Unset, a
+    // file may take up to 2 GiB.
+    std::optional<std::int32_t> mLengthLimit;
 
     const std::string& Url() const { return mUrl; }
     const std::string& Key() const { return mKey; }

@@ -1,10 +1,10 @@
 #include "update/UpdateErrDlg.h"
 
-#include "engine/GameObject.h"
-#include "engine/JsonFields.h"
-#include "engine/SceneDocument.h"
-#include "engine/Text.h"
-#include "engine/World.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "update/UpdateManager.h"
 
 namespace gs {

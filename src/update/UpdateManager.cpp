@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/Prefab.h"
-#include "engine/Resources.h"
-#include "engine/SceneDocument.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/Resources.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
 #include "shell/BuildSettings.h"
 #include "shell/Common.h"
 #include "shell/LogManager.h"
@@ -20,6 +22,7 @@
 #include "update/PatchSignature.h"
 #include "update/UpdateErrDlg.h"
 #include "update/ZipHandler.h"
+#include "update/ZipReader.h"
 
 namespace fs = std::filesystem;
 
@@ -50,16 +53,86 @@ std::optional<std::string> ReadText(const std::string& path) {
 // Reads the two directories directly when no engine reader was lent; the
 // answer still comes later, as the engine's would.
 void ReadDirectly(const std::string& fileName, UpdateManager::LoadUpdateAssetCallBack done, LoadUpdateAssetType luat) {
-    std::string outer = Common::PathCombine(Common::GetAssetsOutterPath(true, false), fileName);
-    std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, false), fileName);
-    std::optional<std::string> text = ReadText(luat == LoadUpdateAssetType::OnlyInner ? inner : outer);
-    if (!text && luat == LoadUpdateAssetType::AllAsset) text = ReadText(inner);
+    std::optional<std::string> text;
+    for (const std::string& path : Common::ResourceReadOrder(fileName, luat, false)) {
+        if ((text = ReadText(path))) break;
+    }
     MainThreadQueue::Main().Post([done = std::move(done), text = std::move(text)] {
         if (done) done(text);
     });
 }
 
 std::string PublicKey() { return BuildSettings::Get("update.patch.publickey"); }
+
+// Room the unpacking leaves on the data directory's file system.
+constexpr std::uint64_t kUnpackFreeMargin = 64ull << 20;
+
+// What a pack's entry would replace that belongs to the update or the log,
+// or null. "." segments are skipped as the file system skips them.
+const char* ReservedEntry(const std::string& name) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        std::string part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.push_back(std::move(part));
+        start = end + 1;
+    }
+    if (parts.empty()) return nullptr;
+    if (parts[0] == "temp") return "the update's downloads";
+    if (parts[0] == "unzip") return "the update's unpacking directory";
+    if (parts.size() == 1 && parts[0] == "game.log") return "the log";
+    if (parts.size() == 1 && parts[0] == "version.new.txt") return "the version file parked by the merge";
+    return nullptr;
+}
+
+// Throw, as unpacking errors, for a pack that would replace what belongs to
+// the update or the log, or unpack to more than the limit or the free space
+// allows.
+void CheckPackEntries(const std::string& zip, const std::string& path) {
+    // The archive's directory says how much it unpacks to, and extraction
+    // holds every entry to its declared size: checked here, a pack cannot
+    // fill the disk, whatever it is made of.
+    const std::vector<ZipReader::Entry> entries = ZipHandler::GetInstance().GetZipDirectory(zip);
+    std::uint64_t total = 0;
+    for (const auto& e : entries) {
+        if (const char* why = ReservedEntry(e.name))
+            throw std::runtime_error("the pack's entry \"" + e.name + "\" would replace " + why);
+        if (e.isDirectory || e.size <= 0) continue;
+        const auto size = static_cast<std::uint64_t>(e.size);
+        total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
+    }
+    const long long limit = BuildSettings::GetInt("update.unpack.limit");
+    if (limit >= 0 && total > static_cast<std::uint64_t>(limit))
+        throw std::runtime_error("the pack unpacks to " + std::to_string(total) + " bytes, more than " +
+                                 std::to_string(limit) + " (update.unpack.limit)");
+    const fs::space_info space = fs::space(path);
+    const std::uint64_t usable = space.available > kUnpackFreeMargin ? space.available - kUnpackFreeMargin : 0;
+    if (total > usable)
+        throw std::runtime_error("the pack unpacks to " + std::to_string(total) + " bytes, but only " +
+                                 std::to_string(space.available) + " are free");
+}
+
+// Throws, as an unpacking error, for a pack whose version file is not its
+// list entry's.
+void CheckPackVersion(const Pack& pack, const std::string& unzip) {
+    // The pack's version file becomes the installed one: one that does not
+    // parse would stop every later launch, and one with another code would
+    // have the same pack fetched again on every launch.
+    const std::string file = Common::PathCombine(unzip, "version.txt");
+    std::optional<std::string> text = ReadText(file);
+    if (!text) return;  // the merge reports it
+    Version v;
+    try {
+        v = Version::Parse(*text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("its version.txt: ") + e.what());
+    }
+    if (v.VersionCode != pack.VersionCode)
+        throw std::runtime_error("its version.txt has version code " + std::to_string(v.VersionCode) +
+                                 ", the patch list " + std::to_string(pack.VersionCode));
+}
 
 }  // namespace
 
@@ -172,8 +245,11 @@ void UpdateManager::TryParseLocalVersion() {
             try {
                 outer = ParserVersion(*outerText);
             } catch (const std::exception& e) {
-                UpdateException(std::string("Parse writable version.txt fail: ") + e.what());
-                return;
+                // Only a broken pack or disk leaves one; stopping here would
+                // stop every launch. As if absent, the update runs again and
+                // its pack replaces the file.
+                Log().LogError(std::string("Parse writable version.txt fail, the package's version is used: ") +
+                               e.what());
             }
         }
         Load("version.txt", LoadUpdateAssetType::OnlyInner, [this, installed, outer](std::optional<std::string> innerText) {
@@ -213,14 +289,14 @@ void UpdateManager::TryDownloadPatcher() {
     LogStatus();
     // A list kept from an interrupted run may be stale even at the right
     // length; the list is small, so it is always fetched afresh.
-    std::error_code ec;
-    fs::remove(ResFile("temp/patcher.txt"), ec);
-    fs::remove(ResFile("temp/patcher.txt.sig"), ec);
+    RemovePatcherFiles();
     _dl = std::make_unique<HttpDownload>(_localVersion ? _localVersion->PatcherUrl : std::string(), "temp/patcher.txt",
                                          "patcher");
+    _dl->mLengthLimit = kMaxPatcherBytes;
     _dl->mOnResult = [this](bool success, const std::string&) {
         _dl.reset();
         if (!success) {
+            RemovePatcherFiles();
             UpdateException("Download patcher.txt fail");
             return;
         }
@@ -234,11 +310,19 @@ void UpdateManager::TryDownloadPatcher() {
     _dl->Start();
 }
 
+void UpdateManager::RemovePatcherFiles() {
+    std::error_code ec;
+    fs::remove(ResFile("temp/patcher.txt"), ec);
+    fs::remove(ResFile("temp/patcher.txt.sig"), ec);
+}
+
 void UpdateManager::TryDownloadSignature() {
     _dl = std::make_unique<HttpDownload>(_localVersion->PatcherUrl + ".sig", "temp/patcher.txt.sig", "patcher.sig");
     _dl->mOnResult = [this](bool success, const std::string&) {
         _dl.reset();
         if (!success) {
+            // A list without its signature is refused like a forged one.
+            RemovePatcherFiles();
             UpdateException("Download patcher.txt.sig fail");
             return;
         }
@@ -250,13 +334,6 @@ void UpdateManager::TryDownloadSignature() {
 
 void UpdateManager::TryParsePatcher() {
     LogStatus();
-    std::error_code ec;
-    auto size = fs::file_size(ResFile("temp/patcher.txt"), ec);
-    if (!ec && size > static_cast<std::uintmax_t>(kMaxPatcherBytes)) {
-        UpdateException("Parse patcher.txt fail: the list is larger than " + std::to_string(kMaxPatcherBytes) +
-                        " bytes");
-        return;
-    }
     Load("temp/patcher.txt", LoadUpdateAssetType::AllAsset, [this](std::optional<std::string> text) {
         if (!text) {
             UpdateException("Cannot find patcher.txt");
@@ -277,9 +354,7 @@ void UpdateManager::ParseWithSignature(const std::string& text, const std::optio
     if (signature && !PatchSignature::Verify(PublicKey(), text, *signature)) {
         // Nothing of an unsigned or forged list is used; Retry fetches both
         // files again.
-        std::error_code ec;
-        fs::remove(ResFile("temp/patcher.txt"), ec);
-        fs::remove(ResFile("temp/patcher.txt.sig"), ec);
+        RemovePatcherFiles();
         _status = Status::DownloadPatcher;
         UpdateException("patcher.txt is not signed by the publisher, please retry");
         return;
@@ -419,8 +494,11 @@ void UpdateManager::AsyncUnzip(const Pack& pack, const std::string& path) {
         // this one: the directory starts empty.
         fs::remove_all(unzip);
         _unzipProg = 0.0f;
-        ZipHandler::GetInstance().UnpackAll(Common::PathCombine(path, "temp/" + pack.Name), unzip,
+        const std::string zip = Common::PathCombine(path, "temp/" + pack.Name);
+        CheckPackEntries(zip, path);
+        ZipHandler::GetInstance().UnpackAll(zip, unzip,
                                             [this](double p) { _unzipProg = static_cast<float>(p / 100.0); });
+        CheckPackVersion(pack, unzip);
     } catch (const std::exception& e) {
         PostToMain([this, what = std::string(e.what()), name = pack.Name] {
             UpdateException("Unzip " + name + " fail: " + what);

@@ -15,6 +15,12 @@
 // back through the main-thread queue. The values the progress dialog reads
 // every frame are atomics (the texts are swapped whole).
 //
+// A pack is outside input until it is merged: before unpacking, the sizes
+// its zip directory declares are held to `update.unpack.limit` and the free
+// space, and no entry may replace the log or the update's own files; after
+// unpacking, its version file must parse and carry its list entry's code.
+// A pack that fails is an unpacking error and nothing of it is merged.
+//
 // The update survives being killed anywhere: nothing marks a pack as
 // installed but the version file, which is moved in last, so a run that
 // died part-way finds the old version and applies the same pack again.
@@ -102,8 +108,8 @@ public:
     // "Ready", "ParseLocalVersion", ... "Finished".
     static const char* StatusName(Status status);
 
-    // Patch lists larger than this are refused unread.
-    static constexpr std::int64_t kMaxPatcherBytes = 16 * 1024 * 1024;
+    // Patch lists larger than this are refused from the length reply.
+    static constexpr std::int32_t kMaxPatcherBytes = 16 * 1024 * 1024;
 
 private:
     // Tests set the state the progress dialog shows.
@@ -113,6 +119,7 @@ private:
     Version ParserVersion(const std::string& text);
     void TryDownloadPatcher();
     void TryDownloadSignature();
+    void RemovePatcherFiles();
     void TryParsePatcher();
     void ParseWithSignature(const std::string& text, const std::optional<std::string>& signature);
     void ParseNewstVersionString();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -62,20 +63,6 @@ void CheckInside(const std::string& zip, const std::string& name, const fs::path
     if (rel.empty() || *rel.begin() == "..") Refuse(zip, name, "it leads outside the target directory");
 }
 
-// Entries the archive's directory marks as links or devices. The local
-// headers do not record it, so the streaming pass alone would not know.
-std::set<std::string> SpecialEntries(const std::string& zip) {
-    std::set<std::string> out;
-    try {
-        ZipReader reader(zip, ZipReader::Mode::CentralDirectory);
-        while (auto e = reader.Next())
-            if (e->isSpecial) out.insert(e->name);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("truncated or not a zip archive: ") + e.what());
-    }
-    return out;
-}
-
 bool HasExtension(const std::string& name) {
     auto slash = name.find_last_of('/');
     auto dot = name.find_last_of('.');
@@ -111,6 +98,17 @@ ZipHandler& ZipHandler::SingleHelper::GetEmperor() {
 
 ZipHandler& ZipHandler::GetInstance() { return SingleHelper::GetEmperor(); }
 
+std::vector<ZipReader::Entry> ZipHandler::GetZipDirectory(const std::string& zipPath) {
+    std::vector<ZipReader::Entry> out;
+    try {
+        ZipReader reader(zipPath, ZipReader::Mode::CentralDirectory);
+        while (auto e = reader.Next()) out.push_back(std::move(*e));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(std::string("truncated or not a zip archive: ") + e.what());
+    }
+    return out;
+}
+
 void ZipHandler::UnpackAll(const std::string& zipFilePath, const std::string& unzipPath,
                            const ProcessChange& changedDG) {
     int n = GetZipFileCount(zipFilePath);
@@ -136,7 +134,15 @@ void ZipHandler::UnpackFiles(const std::string& zipFilePath, const std::string& 
     const Selection sel = directName == "*"          ? Selection::All
                           : HasExtension(directName) ? Selection::One
                                                      : Selection::Prefix;
-    const std::set<std::string> special = SpecialEntries(zipFilePath);
+    // The directory alone records links and devices (the streaming pass does
+    // not see them) and holds the sizes each file was let in with; a file
+    // the directory does not list has no size it may take.
+    std::set<std::string> special;
+    std::map<std::string, std::deque<std::int64_t>> declared;
+    for (auto& e : GetZipDirectory(zipFilePath)) {
+        if (e.isSpecial) special.insert(e.name);
+        else if (!e.isDirectory) declared[e.name].push_back(e.size);
+    }
 
     ZipReader reader(zipFilePath);
     while (auto entry = reader.Next()) {
@@ -168,6 +174,11 @@ void ZipHandler::UnpackFiles(const std::string& zipFilePath, const std::string& 
             break;
         }
         CheckInside(zipFilePath, name, root, fs::path(target).parent_path());
+        auto sizes = declared.find(name);
+        if (sizes == declared.end() || sizes->second.empty())
+            Refuse(zipFilePath, name, "the archive's directory does not list it");
+        reader.LimitEntry(std::max<std::int64_t>(sizes->second.front(), 0));
+        sizes->second.pop_front();
         HandleFile(target, reader, processKey, changedDG);
         if (sel == Selection::One) break;
     }
@@ -215,9 +226,8 @@ int ZipHandler::GetZipFileCount(const std::string& zipPath) {
     // is walked header by header.
     try {
         int count = 0;
-        ZipReader reader(zipPath, ZipReader::Mode::CentralDirectory);
-        while (auto entry = reader.Next())
-            if (!entry->name.empty() && entry->name.back() != '/') ++count;
+        for (const auto& entry : GetZipDirectory(zipPath))
+            if (!entry.isDirectory) ++count;
         return count;
     } catch (const std::exception&) {
     }

@@ -8,16 +8,18 @@
 // files written before the error stay. Nothing is ever written outside the
 // target directory: entries with absolute names or ".." segments, links and
 // devices are refused, and so is a path that would pass through a link
-// already in the target leading elsewhere.
+// already in the target leading elsewhere. No entry writes more bytes than
+// the archive's directory declares for it, so a caller that has checked the
+// declared sizes knows the most an extraction can write.
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "update/ProcessItem.h"
+#include "update/ZipReader.h"
 
 namespace gs {
-
-class ZipReader;
 
 class ZipHandler {
 public:
@@ -51,6 +53,11 @@ public:
     // rounded to two decimals, halves to even, at most 100; 100 when nothing
     // was counted.
     double AddOneAndReport(const std::string& processItemKey);
+
+    // The entries the archive's central directory lists, in its order, with
+    // their declared sizes; reads no entry's data. Throws when the archive
+    // has no readable directory (cut short, not a zip).
+    std::vector<ZipReader::Entry> GetZipDirectory(const std::string& zipPath);
 
     // File entries of the archive, from its central directory (nothing is
     // inflated), or in a pass over its local headers when it has no readable

@@ -78,13 +78,23 @@ std::optional<ZipReader::Entry> ZipReader::Next() {
     out.isDirectory = !out.name.empty() && out.name.back() == '/';
     out.isSpecial = (type != AE_IFREG && type != AE_IFDIR) || archive_entry_hardlink(e) != nullptr ||
                     archive_entry_symlink(e) != nullptr;
+    if (archive_entry_size_is_set(e)) out.size = archive_entry_size(e);
+    mLimit = -1;
     return out;
 }
 
 std::size_t ZipReader::Read(char* buffer, std::size_t size) {
     Utf8LocaleScope utf8;
+    // One byte past the limit is asked for, so that an entry ending exactly
+    // at it is told from one that goes on.
+    if (mLimit >= 0 && static_cast<std::uint64_t>(mLimit) < size) size = static_cast<std::size_t>(mLimit) + 1;
     la_ssize_t n = archive_read_data(mArchive, buffer, size);
     if (n < 0) Throw("corrupt or truncated entry");
+    if (mLimit >= 0) {
+        if (n > mLimit)
+            throw std::runtime_error("zip " + mPath + ": an entry gives more bytes than the archive declares for it");
+        mLimit -= n;
+    }
     return static_cast<std::size_t>(n);
 }
 

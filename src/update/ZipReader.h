@@ -9,6 +9,7 @@
 // whatever the process locale. Errors throw std::runtime_error with
 // libarchive's description.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
         bool isDirectory = false;
         // A symbolic link, a hard link, a device, a fifo or a socket.
         bool isSpecial = false;
+        // The decompressed size the archive declares; -1 when it declares
+        // none (a local header whose sizes follow in a data descriptor).
+        std::int64_t size = -1;
     };
 
     // Opens the archive. Throws when it cannot be opened or is not a zip.
@@ -39,8 +43,14 @@ public:
     std::optional<Entry> Next();
 
     // Up to `size` decompressed bytes of the current entry; 0 at its end.
-    // Throws on corrupt data (a bad checksum included) or a truncated entry.
+    // Throws on corrupt data (a bad checksum included), a truncated entry, or
+    // an entry that gives more bytes than the limit set for it.
     std::size_t Read(char* buffer, std::size_t size);
+
+    // The most bytes Read may give for the current entry; Next lifts it.
+    // The archive's stated sizes are outside input: this is what holds an
+    // entry to the size it was let in with.
+    void LimitEntry(std::int64_t bytes) { mLimit = bytes; }
 
     const std::string& Path() const { return mPath; }
 
@@ -49,6 +59,8 @@ private:
 
     std::string mPath;
     ::archive* mArchive = nullptr;
+    // Bytes the current entry may still give; negative: no limit.
+    std::int64_t mLimit = -1;
 };
 
 }  // namespace gs

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetPack.h"
+#include "engine/assets/AssetPack.h"
 #include "shell/ScriptCipher.h"
 #include "support/TestSupport.h"
 

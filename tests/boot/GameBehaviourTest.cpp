@@ -1,5 +1,5 @@
 #include "BootFixture.h"
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "BootFixture.h"
 #include "boot/FpsDisplay.h"
-#include "engine/Clock.h"
-#include "engine/GUI.h"
+#include "BootFixture.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GUI.h"
 
 namespace {
 

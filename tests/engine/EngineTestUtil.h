@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Console.h"
-#include "engine/GameObject.h"
-#include "engine/JsonFields.h"
-#include "engine/SceneDocument.h"
-#include "engine/World.h"
+#include "engine/assets/SceneDocument.h"
+#include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/World.h"
 
 namespace gs::test {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "net/NetTestUtil.h"
 #include "net/ReportLog.h"
 #include "peers/GameServerPeer.h"

@@ -13,17 +13,17 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Console.h"
-#include "engine/GameObject.h"
-#include "engine/MainThreadQueue.h"
-#include "engine/World.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/World.h"
 #include "platform/NativeBridge.h"
 #include "platform/NetworkInterfaces.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
-#include "scripting/LuaManager.h"
 #include "scripting/lua/LuaCall.h"
+#include "scripting/LuaManager.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogManager.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/SceneManager.h"
+#include "engine/core/GameObject.h"
 #include "ResourceFixture.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
 #include "resources/ResourceBehaviour.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/AssetPack.h"
-#include "engine/Console.h"
-#include "engine/World.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/World.h"
 #include "resources/ResourceManager.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogManager.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/TextAsset.h"
+#include "engine/core/GameObject.h"
 #include "ResourceFixture.h"
-#include "engine/GameObject.h"
-#include "engine/TextAsset.h"
 
 namespace {
 

@@ -8,24 +8,26 @@
 
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/AssetPack.h"
-#include "engine/Button.h"
-#include "engine/Camera.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Console.h"
-#include "engine/EngineComponents.h"
-#include "engine/EventSystem.h"
-#include "engine/EventTrigger.h"
-#include "engine/GameObject.h"
-#include "engine/Graphic.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Application.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIComponents.h"
 #include "resources/ResourceManager.h"
+#include "scripting/lua/LuaCall.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
 #include "scripting/Wraps.h"
-#include "scripting/lua/LuaCall.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogManager.h"
 #include "shell/ScriptCipher.h"
@@ -41,7 +43,8 @@ protected:
         gs::Application::SetPersistentDataDir((mTmp.path() / "data").string());
         mOld = gs::Console::SetSink([this](gs::ConsoleChannel, std::string_view t) { mConsole += t; });
         gs::Screen::SetDeviceSize(720, 1280);
-        gs::RegisterEngineComponents();
+        gs::RegisterRenderComponents();
+        gs::RegisterUIComponents();
         gs::ComponentRegistry::Register<gs::LuaBehaviour>("LuaBehaviour");
         gs::ComponentRegistry::Register<gs::EventTrigger>("EventTrigger");
         gs::ComponentRegistry::Register<gs::Button>("Button");

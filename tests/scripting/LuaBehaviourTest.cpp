@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/SceneDocument.h"
+#include "engine/assets/SceneDocument.h"
 
 namespace {
 

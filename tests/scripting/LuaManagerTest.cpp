@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/AssetPack.h"
-#include "engine/Console.h"
-#include "engine/World.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
+#include "engine/core/World.h"
 #include "resources/ResourceManager.h"
 #include "scripting/lua/LuaCall.h"
 #include "shell/BuildSettings.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +33,18 @@ TEST(CommonTest, RootsComeFromTheApplicationDirectories) {
     EXPECT_EQ(Common::GetAssetsOutterPath(true, false), "/data/x/resources");
     EXPECT_EQ(Common::GetAssetsOutterPath(true, true), "file:///data/x/resources");
     EXPECT_EQ(Common::GetAssetsOutterPath(false, true), "file:///data/x/resources");
+}
+
+TEST(CommonTest, ResourcesAreReadFromTheWritableCopyFirst) {
+    gs::Application::SetAssetsDir("/pkg");
+    gs::Application::SetPersistentDataDir("/data/x");
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Common::ResourceReadOrder("version.txt", gs::LoadUpdateAssetType::AllAsset, false),
+              (V{"/data/x/resources/version.txt", "/pkg/resources/version.txt"}));
+    EXPECT_EQ(Common::ResourceReadOrder("version.txt", gs::LoadUpdateAssetType::AllAsset, true),
+              (V{"file:///data/x/resources/version.txt", "/pkg/resources/version.txt"}));
+    EXPECT_EQ(Common::ResourceReadOrder("v", gs::LoadUpdateAssetType::OnlyInner, true), (V{"/pkg/resources/v"}));
+    EXPECT_EQ(Common::ResourceReadOrder("v", gs::LoadUpdateAssetType::OnlyOutter, false), (V{"/data/x/resources/v"}));
 }
 
 TEST(CommonTest, Md5IsLowerHex) {

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "support/TestSupport.h"
 
 namespace {

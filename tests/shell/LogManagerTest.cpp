@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Console.h"
+#include "engine/core/Application.h"
+#include "engine/core/Console.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <random>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/Application.h"
+#include "engine/core/MainThreadQueue.h"
 #include "peers/NginxPeer.h"
 #include "shell/LogManager.h"
 #include "support/TestSupport.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/MainThreadQueue.h"
+#include "engine/core/Application.h"
+#include "engine/core/MainThreadQueue.h"
 #include "peers/HttpPeer.h"
 #include "shell/LogManager.h"
 #include "support/TestSupport.h"
@@ -218,6 +218,28 @@ TEST_F(HttpDownloadTest, ContinueAfterAFailedLengthRequestStartsAtZero) {
     EXPECT_TRUE(atResult == "old" + body);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front().second, 0);
+}
+
+// A limit refuses a file from its stated length, and holds a body to the
+// limit whatever the length reply said.
+TEST_F(HttpDownloadTest, ALengthLimitRefusesLongerFiles) {
+    auto d = Make("pack.zip");
+    d->mLengthLimit = 100000;
+    d->Start();
+    AwaitResult();
+    EXPECT_FALSE(results.back());
+    EXPECT_TRUE(peer.Requests("GET").empty());
+    EXPECT_FALSE(fs::exists(Res("temp/pack.zip")));
+    EXPECT_NE(Log().find("the file is 200000 bytes, more than the 100000 accepted"), std::string::npos) << Log();
+
+    peer.SetFault(HttpPeer::WrongContentLength(500).OnlyFor("HEAD"));
+    d->Start();
+    AwaitResult();
+    EXPECT_FALSE(results.back());
+    ASSERT_EQ(peer.Requests("GET").size(), 1u);
+    EXPECT_LE(d->mCurLength, 100000);
+    EXPECT_LE(HttpDownload::GetFileSize(Res("temp/pack.zip").string()), 100000);
+    EXPECT_NE(Log().find("the file grows past the 100000 bytes accepted"), std::string::npos) << Log();
 }
 
 TEST_F(HttpDownloadTest, UnwritableTargetEndsInOneFailure) {

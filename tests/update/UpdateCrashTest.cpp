@@ -16,8 +16,8 @@
 #include <random>
 #include <thread>
 
+#include "engine/assets/AssetPack.h"
 #include "MakeUpdate.h"
-#include "engine/AssetPack.h"
 #include "peers/HttpPeer.h"
 #include "shell/ScriptCipher.h"
 #include "support/TestSupport.h"

@@ -1,3 +1,5 @@
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,6 +8,7 @@
 
 #include "UpdateFixture.h"
 #include "peers/NginxPeer.h"
+#include "update/FileMd5.h"
 #include "update/PatchSignature.h"
 #include "update/Patcher.h"
 #include "update/Version.h"
@@ -233,6 +236,123 @@ TEST_F(UpdateManagerTest, RetryAfterAFailedMergeUnpacksAndMergesTheKeptPackAgain
     EXPECT_EQ(Tree(Res()), want);
 }
 
+// ---- packs refused before they are merged ----
+
+// Replaces the pack that www/patcher.txt lists (the only one) by a zip of
+// `entries` as they stand, and lists its digest.
+void ReplacePack(const fs::path& www, const std::string& name,
+                 const std::vector<std::pair<std::string, std::string>>& entries) {
+    const fs::path zip = www / "packs" / name;
+    archive* w = archive_write_new();
+    archive_write_set_format_zip(w);
+    ASSERT_EQ(archive_write_open_filename(w, zip.c_str()), ARCHIVE_OK);
+    for (const auto& [path, bytes] : entries) {
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname(e, path.c_str());
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        ASSERT_EQ(archive_write_header(w, e), ARCHIVE_OK);
+        archive_write_data(w, bytes.data(), bytes.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(w);
+    archive_write_free(w);
+    const std::string list = test::ReadFile(www / "patcher.txt");
+    test::WriteFile(www / "patcher.txt",
+                    std::regex_replace(list, std::regex("md5=\"[0-9a-f]{32}\""),
+                                       "md5=\"" + *FileMd5::Compute(zip.string()) + "\""));
+}
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* why;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedPack : public UpdateFixture, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Each is an unpacking error: its dialog, nothing merged, the version kept,
+// and Retry refuses the kept pack again.
+TEST_P(RefusedPack, MergesNothingAndKeepsTheVersion) {
+    const RefusedCase& c = GetParam();
+    BuildSettings::Set("update.unpack.limit", "1000000");
+    Package(2, "1.2");
+    MakePack("p3.zip", "diff", 3, {});
+    ReplacePack(www.path(), "p3.zip", c.entries);
+    Boot();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(ErrorShown());
+    EXPECT_NE(ErrText().find("Unzip p3.zip fail"), std::string::npos) << ErrText();
+    EXPECT_NE(ErrText().find(c.why), std::string::npos) << ErrText();
+    auto& um = UpdateManager::GetInstance();
+    EXPECT_EQ(um.GetStatus(), UpdateManager::Status::UnzipPack);
+    EXPECT_EQ(um.GetCurrentVersionCode(), 2);
+    EXPECT_EQ(um.GetCurrentVersionString(), "1.2");
+    for (const auto& [rel, bytes] : Tree(Res()))
+        EXPECT_TRUE(rel.rfind("temp/", 0) == 0 || rel.rfind("unzip/", 0) == 0) << rel << " merged";
+    EXPECT_EQ(test::ReadFile(Res() / "game.log").find("from the pack"), std::string::npos);
+
+    Press("Retry");
+    ASSERT_TRUE(RunUntil([&] { return ErrorShown() || Started(); }));
+    EXPECT_FALSE(Started());
+    EXPECT_NE(ErrText().find(c.why), std::string::npos) << ErrText();
+}
+
+const std::string kGoodVersion = "<root><patcherurl/><versioncode>3</versioncode><versionstring>1.3</versionstring></root>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, RefusedPack,
+    ::testing::Values(
+        RefusedCase{"VersionFileNotXml", {{"version.txt", "<root><versioncode>3"}, {"x.txt", "x"}}, "version.txt"},
+        RefusedCase{"VersionLowerThanItsListEntry",
+                    {{"version.txt", "<root><patcherurl/><versioncode>2</versioncode><versionstring>1.2</versionstring></root>"},
+                     {"x.txt", "x"}},
+                    "version code 2, the patch list 3"},
+        RefusedCase{"UnpacksBeyondTheLimit",
+                    {{"version.txt", kGoodVersion}, {"zeros.bin", std::string(2000000, '\0')}},
+                    "more than 1000000 (update.unpack.limit)"},
+        RefusedCase{"ReplacesTheLog", {{"version.txt", kGoodVersion}, {"./game.log", "from the pack"}}, "the log"},
+        RefusedCase{"ReachesIntoTemp", {{"version.txt", kGoodVersion}, {"temp/p3.zip", "x"}}, "downloads"},
+        RefusedCase{"ReachesIntoUnzip", {{"version.txt", kGoodVersion}, {"unzip/x.txt", "x"}}, "unpacking directory"},
+        RefusedCase{"ReplacesTheParkedVersionFile",
+                    {{"version.txt", kGoodVersion}, {"version.new.txt", "x"}},
+                    "parked"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A writable version file that does not parse (a disk fault, an older
+// shell's broken pack) counts as absent: the package's version is the
+// installed one and the update repairs the tree.
+TEST_F(UpdateManagerTest, AWritableVersionFileThatDoesNotParseCountsAsAbsent) {
+    Package(2, "1.2");
+    test::WriteFile(Res() / "version.txt", "<root><versioncode>3");
+    MakePack("p3.zip", "diff", 3, {{"x.txt", "x"}});
+    Boot();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Started()) << ErrText();
+    EXPECT_EQ(Version::Parse(test::ReadFile(Res() / "version.txt")).VersionCode, 3);
+    EXPECT_EQ(test::ReadFile(Res() / "x.txt"), "x");
+    const std::string log = test::ReadFile(Res() / "game.log");
+    const std::string line = "[ERROR]:Parse writable version.txt fail";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "one error line";
+}
+
+TEST_F(UpdateManagerTest, APatchListOverTheCapIsRefusedFromItsLength) {
+    Package(2, "1.2");
+    // Sparse: the length is what matters.
+    test::WriteFile(www.path() / "patcher.txt", "");
+    fs::resize_file(www.path() / "patcher.txt", UpdateManager::kMaxPatcherBytes + 1);
+    Boot();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ErrText(), "Download patcher.txt fail");
+    EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), UpdateManager::Status::DownloadPatcher);
+    EXPECT_TRUE(peer->Requests("GET").empty());
+    EXPECT_FALSE(fs::exists(Res() / "temp/patcher.txt"));
+}
+
 TEST_F(UpdateManagerTest, CloseKeepsTheUpdateWaitingAndCancelQuits) {
     Boot();
     ASSERT_TRUE(Settle());
@@ -341,6 +461,7 @@ TEST_F(SignedUpdateTest, AnUnsignedOrForgedListIsRefusedBeforeItIsRead) {
     Boot();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(ErrText(), "Download patcher.txt.sig fail");
+    EXPECT_FALSE(fs::exists(Res() / "temp/patcher.txt")) << "a list without its signature is not kept";
 
     // A signature of other bytes.
     test::WriteFile(www.path() / "patcher.txt.sig", *PatchSignature::Sign(std::string(64, '7'), "something else"));

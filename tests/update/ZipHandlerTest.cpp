@@ -215,6 +215,44 @@ TEST_F(ZipHandlerTest, BadArchivesFailWithoutWritingOutsideTheTarget) {
     EXPECT_EQ(zh.GetZipFileCount((tmp.path() / "missing.zip").string()), 0);
 }
 
+// An archive's directory states each entry's size; the data may say
+// otherwise. Extraction holds an entry to its stated size, so a caller that
+// checked the sizes knows the most it can write.
+TEST_F(ZipHandlerTest, AnEntryStopsAtTheSizeTheDirectoryDeclares) {
+    const std::string big(100000, 'x');
+    WriteZip(zip, {{Item::File, "big.txt", big}, {Item::File, "after.txt", "a"}});
+    auto sizes = [&] {
+        std::vector<std::int64_t> out;
+        for (const auto& e : zh.GetZipDirectory(zip.string())) out.push_back(e.size);
+        return out;
+    };
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{100000, 1}));
+    zh.UnpackAll(zip.string(), target.string(), {});
+    EXPECT_TRUE(test::ReadFile(target / "big.txt") == big) << "an entry of exactly its size is whole";
+
+    // The first entry's sizes follow in a data descriptor: the local header
+    // says nothing, the directory says 10.
+    std::string bytes = test::ReadFile(zip);
+    ASSERT_TRUE(LocalFlags(bytes)[0] & 0x8);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    put32(bytes.find("PK\3\4") + 22, 0);
+    put32(bytes.find("PK\1\2") + 24, 10);
+    test::WriteFile(zip, bytes);
+    EXPECT_EQ(sizes(), (std::vector<std::int64_t>{10, 1}));
+    fs::remove_all(target);
+    try {
+        zh.UnpackAll(zip.string(), target.string(), {});
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("more bytes than the archive declares"), std::string::npos) << e.what();
+    }
+    EXPECT_LE(fs::file_size(target / "big.txt"), 10u);
+    EXPECT_FALSE(fs::exists(target / "after.txt"));
+    EXPECT_TRUE(zh.ProcessItems.empty());
+}
+
 // A link already standing in the target must not carry files out of it.
 TEST_F(ZipHandlerTest, LinksInTheTargetAreNotFollowed) {
     fs::create_directories(target);

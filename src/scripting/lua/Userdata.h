@@ -23,7 +23,7 @@
 
 #include <lua.hpp>
 
-#include "engine/Object.h"
+#include "engine/core/Object.h"
 #include "scripting/lua/TypeInfo.h"
 
 namespace gs::lua {

@@ -1,8 +1,8 @@
 // Coroutine: a script's function as a per-frame routine of the engine.
 #include "EngineScriptFixture.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetPack.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetPack.h"
 
 namespace {
 

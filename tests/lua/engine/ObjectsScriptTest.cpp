@@ -2,9 +2,9 @@
 // assets from a script; destroyed objects seen from the script.
 #include "EngineScriptFixture.h"
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetPack.h"
-#include "engine/GameObject.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetPack.h"
+#include "engine/core/GameObject.h"
 
 namespace {
 

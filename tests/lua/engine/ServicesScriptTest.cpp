@@ -2,7 +2,7 @@
 // script, and their effects on the engine side.
 #include "EngineScriptFixture.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "net/AuthcManager.h"
 #include "net/wrap_Net.h"
 #include "peers/GameServerPeer.h"

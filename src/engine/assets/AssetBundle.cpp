@@ -1,0 +1,263 @@
+#include "engine/assets/AssetBundle.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/Prefab.h"
+#include "engine/assets/SceneAsset.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/TextAsset.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Console.h"
+#include "engine/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace gs {
+
+namespace {
+bool gLoose = false;
+
+// Width and height from a PNG's IHDR chunk; zero when the bytes are not PNG.
+std::pair<int, int> PngSize(std::string_view b) {
+    if (b.size() < 24 || b.substr(1, 3) != "PNG") return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        return static_cast<int>(static_cast<unsigned char>(b[at]) << 24 | static_cast<unsigned char>(b[at + 1]) << 16 |
+                                static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]));
+    };
+    return {be32(16), be32(20)};
+}
+
+// Case-insensitive lookup of a loose file, one path component at a time:
+// pack paths are lower-cased, the development tree may keep capitals.
+std::optional<fs::path> FindLoose(const fs::path& p) {
+    std::error_code ec;
+    if (fs::is_regular_file(p, ec)) return p;
+    fs::path cur = p.root_path();
+    for (const auto& part : p.relative_path()) {
+        fs::path exact = cur / part;
+        if (fs::exists(exact, ec)) {
+            cur = exact;
+            continue;
+        }
+        bool found = false;
+        std::string want = part.string();
+        for (auto& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec)) {
+            std::string name = entry.path().filename().string();
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name == want) {
+                cur = entry.path();
+                found = true;
+                break;
+            }
+        }
+        if (!found) return std::nullopt;
+    }
+    if (fs::is_regular_file(cur, ec)) return cur;
+    return std::nullopt;
+}
+
+// The pack held by `file`; in loose mode a plain file (not a pack) stands in
+// for a pack holding one text object named after it.
+std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string();
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    if (gLoose && !AssetPack::LooksLikePack(bytes))
+        bytes = AssetPack::Serialize({{PackKind::Text, file.filename().string(), std::move(bytes)}});
+    auto pack = AssetPack::Parse(std::move(bytes), &error);
+    return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
+}
+
+std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
+    std::error_code ec;
+    fs::path fp(path);
+    std::optional<fs::path> file;
+    if (fs::is_regular_file(fp, ec)) {
+        file = fp;  // never a directory or a pipe, which would block the frame
+    } else if (gLoose) {
+        file = FindLoose(fp);
+    }
+    std::string error = "no such file";
+    auto bundle = file ? ReadPackFile(path, *file, error) : nullptr;
+    if (!bundle) Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
+    return bundle;
+}
+}  // namespace
+
+void AssetBundle::SetLooseFilesAllowed(bool allowed) { gLoose = allowed; }
+bool AssetBundle::LooseFilesAllowed() { return gLoose; }
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path) {
+    auto bundle = OpenPack(path);
+    if (bundle) {
+        for (const auto& scene : bundle->GetAllScenePaths()) SceneManager::RegisterScene(scene, bundle);
+    }
+    return bundle;
+}
+
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path) {
+    auto req = std::make_shared<AssetBundleCreateRequest>(path);
+    World::Main().Track(req);
+    return req;
+}
+
+AssetBundle::AssetBundle(std::string path, AssetPack pack)
+    : Object(fs::path(path).filename().string()), mPath(std::move(path)), mPack(std::move(pack)) {
+    mLoaded.resize(mPack.items().size());
+}
+
+AssetBundle::~AssetBundle() = default;
+
+std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
+    if (mLoaded[index]) return mLoaded[index];
+    const auto& item = mPack.items()[index];
+    std::string_view data = mPack.Data(item);
+    std::shared_ptr<Object> obj;
+    auto parseJson = [&]() -> std::optional<nlohmann::json> {
+        auto j = nlohmann::json::parse(data, nullptr, false);
+        if (j.is_discarded()) {
+            Console::LogError("pack " + mPath + ": object '" + item.name + "' is not valid JSON");
+            return std::nullopt;
+        }
+        return j;
+    };
+    switch (item.kind) {
+        case PackKind::Text: obj = std::make_shared<TextAsset>(item.name, std::string(data)); break;
+        case PackKind::Template:
+            if (auto j = parseJson()) obj = std::make_shared<Prefab>(item.name, std::move(*j));
+            break;
+        case PackKind::Scene:
+            if (auto j = parseJson()) obj = std::make_shared<SceneAsset>(item.name, std::move(*j));
+            break;
+        case PackKind::Texture: {
+            auto [w, h] = PngSize(data);
+            obj = std::make_shared<Texture2D>(item.name, std::string(data), w, h);
+            break;
+        }
+        case PackKind::Sprite:
+            if (auto j = parseJson()) {
+                auto texField = j->is_object() ? j->find("texture") : j->end();
+                if (!j->is_object() || (texField != j->end() && !texField->is_string())) {
+                    Console::LogError("pack " + mPath + ": sprite '" + item.name +
+                                      "' must be {\"texture\": name, \"rect\": [x, y, w, h]}");
+                    break;
+                }
+                std::shared_ptr<Texture2D> tex;
+                std::string texName = texField != j->end() ? texField->get<std::string>() : "";
+                for (std::size_t i = 0; i < mPack.items().size(); ++i) {
+                    const auto& other = mPack.items()[i];
+                    if (other.kind == PackKind::Texture && other.name == texName) {
+                        tex = std::static_pointer_cast<Texture2D>(Materialise(i));
+                        break;
+                    }
+                }
+                glm::vec4 rect{0.0f};
+                if (auto r = j->find("rect"); r != j->end() && r->is_array() && r->size() == 4)
+                    for (int k = 0; k < 4; ++k)
+                        if ((*r)[static_cast<std::size_t>(k)].is_number()) rect[k] = (*r)[static_cast<std::size_t>(k)].get<float>();
+                obj = std::make_shared<Sprite>(item.name, std::move(tex), rect);
+            }
+            break;
+        case PackKind::Manifest:
+            if (auto j = parseJson()) {
+                std::map<std::string, std::vector<std::string>> direct;
+                if (auto packs = j->find("packs"); packs != j->end() && packs->is_object()) {
+                    for (const auto& [k, v] : packs->items()) {
+                        auto& deps = direct[k];
+                        if (v.is_array())
+                            for (const auto& d : v)
+                                if (d.is_string()) deps.push_back(d.get<std::string>());
+                    }
+                }
+                obj = std::make_shared<AssetBundleManifest>(std::move(direct));
+            }
+            break;
+    }
+    mLoaded[index] = obj;
+    return obj;
+}
+
+std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name) {
+    if (!mOpen) return nullptr;
+    const auto& items = mPack.items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].name == name) return Materialise(i);
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Object>> AssetBundle::LoadAllAssets() {
+    std::vector<std::shared_ptr<Object>> out;
+    if (!mOpen) return out;
+    for (std::size_t i = 0; i < mPack.items().size(); ++i)
+        if (auto obj = Materialise(i)) out.push_back(std::move(obj));
+    return out;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& name) {
+    auto req = std::make_shared<AssetBundleRequest>(std::static_pointer_cast<AssetBundle>(shared_from_this()), name, false);
+    World::Main().Track(req);
+    return req;
+}
+
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAllAssetsAsync() {
+    auto req = std::make_shared<AssetBundleRequest>(std::static_pointer_cast<AssetBundle>(shared_from_this()), "", true);
+    World::Main().Track(req);
+    return req;
+}
+
+std::vector<std::string> AssetBundle::GetAllAssetNames() const {
+    std::vector<std::string> out;
+    for (const auto& item : mPack.items()) out.push_back(item.name);
+    return out;
+}
+
+std::vector<std::string> AssetBundle::GetAllScenePaths() const {
+    std::vector<std::string> out;
+    for (const auto& item : mPack.items())
+        if (item.kind == PackKind::Scene) out.push_back(item.name);
+    return out;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    if (!mOpen) return;
+    mOpen = false;
+    SceneManager::UnregisterScenes(this);
+    if (unloadAllLoadedObjects) {
+        for (auto& obj : mLoaded)
+            if (obj) obj->MarkDestroyed();
+    }
+    mLoaded.clear();
+    mPack = AssetPack();
+    MarkDestroyed();
+}
+
+bool AssetBundleCreateRequest::Step() {
+    mBundle = AssetBundle::LoadFromFile(mPath);
+    return true;
+}
+
+bool AssetBundleRequest::Step() {
+    auto bundle = mBundle.lock();
+    if (!bundle || !bundle->isOpen()) return true;
+    if (mAll) {
+        mAllAssets = bundle->LoadAllAssets();
+    } else {
+        mAsset = bundle->LoadAsset(mName);
+    }
+    return true;
+}
+
+}  // namespace gs

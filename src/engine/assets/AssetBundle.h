@@ -1,0 +1,93 @@
+#pragma once
+// An open asset pack: the engine's handle through which objects are taken
+// from it, synchronously or through requests that complete in a later frame.
+// Asking twice for the same entry gives the same object.
+//
+// Development targets may allow loose files: a file at a pack path that is
+// not a pack serves as a pack holding one text object named after the file.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetPack.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Object.h"
+
+namespace gs {
+
+class AssetBundle : public Object {
+public:
+    // Opens a pack file; nullptr (and a console warning) when it cannot.
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
+    // Same, completing in a later frame.
+    static std::shared_ptr<class AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+    static void SetLooseFilesAllowed(bool allowed);
+    static bool LooseFilesAllowed();
+
+    AssetBundle(std::string path, AssetPack pack);
+    ~AssetBundle() override;
+    std::string_view TypeName() const override { return "AssetBundle"; }
+
+    const std::string& path() const { return mPath; }
+    bool isOpen() const { return mOpen; }
+
+    // The first object named `name`, or nullptr.
+    std::shared_ptr<Object> LoadAsset(const std::string& name);
+    // Every object, in the pack's order.
+    std::vector<std::shared_ptr<Object>> LoadAllAssets();
+    std::shared_ptr<class AssetBundleRequest> LoadAssetAsync(const std::string& name);
+    std::shared_ptr<class AssetBundleRequest> LoadAllAssetsAsync();
+
+    std::vector<std::string> GetAllAssetNames() const;
+    // Names of the scenes the pack holds.
+    std::vector<std::string> GetAllScenePaths() const;
+
+    // Closes the pack; with `unloadAllLoadedObjects` the objects taken from it
+    // are destroyed too. Idempotent.
+    void Unload(bool unloadAllLoadedObjects);
+
+private:
+    std::shared_ptr<Object> Materialise(std::size_t index);
+
+    std::string mPath;
+    AssetPack mPack;
+    std::vector<std::shared_ptr<Object>> mLoaded;  // by index
+    bool mOpen = true;
+};
+
+class AssetBundleCreateRequest : public AsyncOperation {
+public:
+    explicit AssetBundleCreateRequest(std::string path) : mPath(std::move(path)) {}
+    // The opened pack, or nullptr when it did not open (valid once done).
+    const std::shared_ptr<AssetBundle>& assetBundle() const { return mBundle; }
+
+protected:
+    bool Step() override;
+
+private:
+    std::string mPath;
+    std::shared_ptr<AssetBundle> mBundle;
+};
+
+class AssetBundleRequest : public AsyncOperation {
+public:
+    AssetBundleRequest(std::weak_ptr<AssetBundle> bundle, std::string name, bool all)
+        : mBundle(std::move(bundle)), mName(std::move(name)), mAll(all) {}
+    // The object asked for (nullptr if the pack has none of that name).
+    const std::shared_ptr<Object>& asset() const { return mAsset; }
+    // All objects (for LoadAllAssetsAsync).
+    const std::vector<std::shared_ptr<Object>>& allAssets() const { return mAllAssets; }
+
+protected:
+    bool Step() override;
+
+private:
+    std::weak_ptr<AssetBundle> mBundle;
+    std::string mName;
+    bool mAll;
+    std::shared_ptr<Object> mAsset;
+    std::vector<std::shared_ptr<Object>> mAllAssets;
+};
+
+}  // namespace gs

@@ -1,0 +1,46 @@
+#include "engine/assets/TextRequest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/World.h"
+
+namespace gs {
+
+std::shared_ptr<TextRequest> TextRequest::Get(std::string address) {
+    auto req = std::make_shared<TextRequest>(std::move(address));
+    World::Main().Track(req);
+    return req;
+}
+
+std::string TextRequest::PathOf(const std::string& address) {
+    static constexpr std::string_view kFile = "file://";
+    if (address.rfind(kFile, 0) == 0) return address.substr(kFile.size());  // keeps the third "/"
+    return address;
+}
+
+bool TextRequest::Step() {
+    std::string path = PathOf(mAddress);
+    // A directory would read as empty text, a pipe would block the frame.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        mError = "cannot read " + mAddress + ": not a file";
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        mError = "cannot open " + mAddress;
+        return true;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        mError = "cannot read " + mAddress;
+        return true;
+    }
+    mText = ss.str();
+    return true;
+}
+
+}  // namespace gs

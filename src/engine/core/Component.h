@@ -1,0 +1,87 @@
+#pragma once
+// A component lives on one GameObject, which owns it. The world calls its
+// lifecycle steps in the usual engine order: Awake at creation, OnEnable when
+// it becomes active and enabled, Start before its first Update, Update every
+// frame, LateUpdate after every frame's updates, OnGUI in the immediate-mode
+// pass, OnDisable, and OnDestroy at destruction; OnApplicationPause on pause
+// and resume of the application.
+#include <nlohmann/json_fwd.hpp>
+
+#include <string_view>
+
+#include "engine/core/Object.h"
+
+namespace gs {
+
+class GameObject;
+class Transform;
+class Routine;
+class ObjectResolver;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    std::string_view TypeName() const override { return "Component"; }
+
+    GameObject* gameObject() const { return mGameObject; }
+    Transform* transform() const;
+
+    // Enabled flag of this component; changing it calls OnEnable/OnDisable
+    // when the object is active in the hierarchy.
+    bool GetEnabled() const { return mEnabled; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+    // Destroy was called and the end of the frame has not yet torn it down;
+    // component lookups on its object no longer find it.
+    bool IsDestroyPending() const { return mDestroyPending; }
+
+    // Starts a routine owned by this component: its first step runs now; each
+    // later step in a later frame, when what it waits for has completed. The
+    // routine ends early, without running further, when this component is
+    // destroyed.
+    void StartCoroutine(Routine routine);
+    // Ends every routine this component owns.
+    void StopAllCoroutines();
+
+    // Sets fields from a scene or template document; `refs` resolves object
+    // references of that document. Unknown fields are ignored.
+    virtual void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs);
+
+    // Runs the operation `name` that a template binds to an event (a
+    // button's click, see OperationCall); false when this component has no
+    // operation of that name.
+    virtual bool InvokeOperation(std::string_view /*name*/) { return false; }
+
+    // Lifecycle steps, overridden by concrete components.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnGUI() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // Which steps the component has: the world skips the others in its
+    // per-frame lists (many components have no per-frame work).
+    enum StepFlags : unsigned { kUpdate = 1, kLateUpdate = 2, kGUI = 4 };
+    virtual unsigned Steps() const { return kUpdate | kLateUpdate | kGUI; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* mGameObject = nullptr;
+    bool mEnabled = true;
+    bool mAwoken = false;
+    bool mStarted = false;
+    bool mEnableCalled = false;  // OnEnable ran and OnDisable is owed
+    bool mDestroyPending = false;
+    int mSlot = -1;  // index in the world's per-frame list
+};
+
+}  // namespace gs

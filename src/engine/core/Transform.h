@@ -1,0 +1,73 @@
+#pragma once
+// Position, rotation and scale of a GameObject, and its place in the
+// hierarchy. The transform owns the child objects, in order.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace gs {
+
+class Transform : public Component {
+public:
+    std::string_view TypeName() const override { return "Transform"; }
+    unsigned Steps() const override { return 0; }
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+
+    Transform* parent() const { return mParent; }
+    // Moves this object under `parent` (nullptr: to the scene root), at the end
+    // of its new parent's children.
+    void SetParent(Transform* parent);
+
+    int childCount() const { return static_cast<int>(mChildren.size()); }
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // The descendant at the "/"-separated `path` of child names, or nullptr.
+    Transform* Find(std::string_view path) const;
+
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 lossyScale() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    Transform* mParent = nullptr;
+    std::vector<std::shared_ptr<GameObject>> mChildren;
+};
+
+// A transform laid out in its parent's rectangle (UI objects).
+class RectTransform : public Transform {
+public:
+    std::string_view TypeName() const override { return "RectTransform"; }
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+
+    glm::vec2 anchoredPosition{0.0f};
+    glm::vec2 sizeDelta{100.0f, 100.0f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+
+    // The rectangle in local space (x, y, width, height), from the parent's
+    // rectangle when the anchors are apart.
+    glm::vec4 rect() const;
+};
+
+}  // namespace gs

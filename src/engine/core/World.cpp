@@ -1,0 +1,431 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GUI.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Time.h"
+
+namespace gs {
+
+namespace {
+World* gMain = nullptr;
+}
+
+World& World::Main() {
+    if (!gMain) gMain = new World();  // kept until the process ends
+    return *gMain;
+}
+
+void World::ResetForTests(double step) {
+    delete gMain;
+    gMain = new World();
+    gMain->SetClock(std::make_unique<FixedStepClock>(step));
+}
+
+World::World() {
+    // A new world starts at frame zero, with nothing drawn.
+    Time::Set(0.0f, 0.0f, 0);
+    GUI::BeginFrame();
+    SetClock(std::make_unique<SteadyClock>());
+}
+
+World::~World() {
+    World* saved = gMain;
+    gMain = this;  // lifecycle calls made while tearing down reach this world
+    DestroyAll();
+    for (auto& r : mRoutines)
+        if (r.handle) r.handle.destroy();
+    mRoutines.clear();
+    gMain = saved == this ? nullptr : saved;
+}
+
+void World::SetClock(std::unique_ptr<Clock> clock) {
+    mClock = std::move(clock);
+    mStartTime = mClock->Now();
+    mLastTime = mStartTime;
+    Time::SetRealStart(mStartTime);
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
+    auto go = std::make_shared<GameObject>(std::move(name), rect);
+    go->mInWorld = true;
+    GameObject* raw = go.get();
+    if (parent) {
+        go->mTransform->mParent = parent;
+        parent->mChildren.push_back(std::move(go));
+    } else {
+        mRoots.push_back(std::move(go));
+    }
+    return raw;
+}
+
+void World::Register(Component* c) {
+    if (c->mSlot >= 0) return;
+    c->mSlot = static_cast<int>(mComponents.size());
+    mComponents.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+    if (c->mSlot < 0) return;
+    mComponents[static_cast<std::size_t>(c->mSlot)] = nullptr;
+    c->mSlot = -1;
+    mHoles = true;
+}
+
+void World::RefreshEnabled(GameObject* go) {
+    bool active = go->activeInHierarchy();
+    // Copy: lifecycle calls may add components to this object.
+    auto comps = go->mComponents;
+    for (auto& c : comps) {
+        if (c->mDestroyPending || c->IsDestroyed()) continue;
+        if (active && !c->mAwoken) {
+            c->mAwoken = true;
+            c->Awake();
+        }
+        bool should = active && c->mEnabled && !c->mDestroyPending;
+        if (should && !c->mEnableCalled) {
+            c->mEnableCalled = true;
+            c->OnEnable();
+        } else if (!should && c->mEnableCalled) {
+            c->mEnableCalled = false;
+            c->OnDisable();
+        }
+    }
+    auto children = go->mTransform->mChildren;
+    for (auto& child : children) RefreshEnabled(child.get());
+}
+
+void World::Awaken(GameObject* go) {
+    go->mInWorld = true;
+    for (auto& c : go->mComponents) Register(c.get());
+    for (auto& child : go->mTransform->mChildren) Awaken(child.get());
+}
+
+std::shared_ptr<GameObject> World::NewDetached(std::string name, bool rect) {
+    return std::make_shared<GameObject>(std::move(name), rect);
+}
+
+void World::AttachDetachedChild(GameObject* parent, std::shared_ptr<GameObject> child) {
+    child->mTransform->mParent = parent->mTransform.get();
+    parent->mTransform->mChildren.push_back(std::move(child));
+}
+
+GameObject* World::Adopt(std::shared_ptr<GameObject> root, Transform* parent) {
+    GameObject* raw = root.get();
+    if (parent) {
+        root->mTransform->mParent = parent;
+        parent->mChildren.push_back(std::move(root));
+    } else {
+        mRoots.push_back(std::move(root));
+    }
+    Awaken(raw);
+    RefreshEnabled(raw);
+    return raw;
+}
+
+void World::Destroy(Object* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (go->mDestroyPending) return;
+        go->mDestroyPending = true;
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (c->mDestroyPending || dynamic_cast<Transform*>(c)) return;
+        c->mDestroyPending = true;
+    } else {
+        return;  // assets are released by their packs
+    }
+    mPendingDestroy.push_back(obj->shared_from_this());
+}
+
+void World::DestroyImmediate(Object* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    auto keep = obj->shared_from_this();
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        Teardown(go);
+        Detach(go);
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (dynamic_cast<Transform*>(c)) return;
+        TeardownComponent(c);
+    }
+}
+
+void World::TeardownComponent(Component* c) {
+    if (c->IsDestroyed()) return;
+    c->mDestroyPending = true;
+    if (c->mEnableCalled) {
+        c->mEnableCalled = false;
+        c->OnDisable();
+    }
+    if (c->mAwoken) c->OnDestroy();
+    Unregister(c);
+    StopRoutines(c);
+    c->MarkDestroyed();
+    if (GameObject* go = c->mGameObject) {
+        auto& list = go->mComponents;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+        if (it != list.end()) list.erase(it);
+    }
+}
+
+void World::Teardown(GameObject* go) {
+    if (go->IsDestroyed()) return;
+    go->mDestroyPending = true;
+    auto comps = go->mComponents;
+    for (auto& c : comps) {
+        if (c->mEnableCalled) {
+            c->mEnableCalled = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : comps) {
+        if (c->IsDestroyed()) continue;
+        if (c->mAwoken) c->OnDestroy();
+        Unregister(c.get());
+        StopRoutines(c.get());
+        c->mDestroyPending = true;
+        c->MarkDestroyed();
+    }
+    auto children = go->mTransform->mChildren;
+    for (auto& child : children) {
+        Teardown(child.get());
+        // A child kept alive elsewhere (a pending destroy, a handle) must not
+        // reach its parent once the parent is freed.
+        child->mTransform->mParent = nullptr;
+    }
+    go->mTransform->MarkDestroyed();
+    go->MarkDestroyed();
+}
+
+void World::Detach(GameObject* go) {
+    Transform* parent = go->mTransform->mParent;
+    auto& list = parent ? parent->mChildren : mRoots;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
+    if (it != list.end()) list.erase(it);
+    go->mTransform->mParent = nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    // Only a root can be kept; a child is kept through its root.
+    while (go->mTransform->mParent) go = go->mTransform->mParent->mGameObject;
+    go->mKeep = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    for (const auto& root : mRoots) {
+        if (root->mDestroyPending) continue;
+        root->Walk(false, [&](const GameObject& go) {
+            if (!go.mDestroyPending && go.GetName() == name) {
+                found = const_cast<GameObject*>(&go);
+                return false;
+            }
+            return true;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+void World::UnloadSceneObjects() {
+    auto roots = mRoots;
+    for (auto& root : roots) {
+        if (root->mKeep) continue;
+        Teardown(root.get());
+        Detach(root.get());
+    }
+}
+
+void World::SweepDestroyed() {
+    // Destruction may destroy more; keep going until nothing is pending.
+    while (!mPendingDestroy.empty()) {
+        auto batch = std::move(mPendingDestroy);
+        mPendingDestroy.clear();
+        for (auto& obj : batch) {
+            // Already gone with its parent or by DestroyImmediate.
+            if (obj->IsDestroyed()) continue;
+            if (auto* go = dynamic_cast<GameObject*>(obj.get())) {
+                Teardown(go);
+                Detach(go);
+            } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
+                TeardownComponent(c);
+            }
+        }
+    }
+    if (mHoles) {
+        std::size_t out = 0;
+        for (Component* c : mComponents) {
+            if (!c) continue;
+            c->mSlot = static_cast<int>(out);
+            mComponents[out++] = c;
+        }
+        mComponents.resize(out);
+        mHoles = false;
+    }
+}
+
+void World::Track(std::shared_ptr<AsyncOperation> op) { mRequests.push_back(std::move(op)); }
+
+void World::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    RoutineEntry e;
+    e.handle = h;
+    if (owner) {
+        e.owned = true;
+        e.owner = owner->weak_from_this();
+        e.ownerRaw = owner;
+    }
+    mRoutines.push_back(std::move(e));
+    ResumeRoutine(mRoutines.size() - 1);
+}
+
+void World::ResumeRoutine(std::size_t index) {
+    Routine::Handle h = mRoutines[index].handle;
+    Component* saved = mCurrentOwner;
+    mCurrentOwner = mRoutines[index].ownerRaw;
+    h.promise().ready = nullptr;
+    mRunning.push_back(h);
+    h.resume();
+    mRunning.pop_back();
+    mCurrentOwner = saved;
+    // The vector may have grown during the step: index again.
+    if (h.done()) {
+        for (auto& r : mRoutines) {
+            if (r.handle == h) {
+                r.handle.destroy();
+                r.handle = {};
+                break;
+            }
+        }
+    }
+}
+
+void World::StopRoutines(Component* owner) {
+    for (auto& r : mRoutines) {
+        if (r.handle && r.owned && r.ownerRaw == owner) {
+            // A routine may stop its own owner's routines from inside a step
+            // (also from a child's first step, its parent then being inside
+            // the wait); one inside a step is left to finish it and is swept
+            // at its next waiting point.
+            if (std::find(mRunning.begin(), mRunning.end(), r.handle) != mRunning.end()) {
+                r.ownerRaw = nullptr;
+                r.owner.reset();  // swept at its next waiting point
+                continue;
+            }
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+void World::SetPaused(bool paused) {
+    if (mPaused == paused) return;
+    mPaused = paused;
+    auto n = mComponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = mComponents[i];
+        if (c && c->mEnableCalled && !c->mDestroyPending) c->OnApplicationPause(paused);
+    }
+}
+
+void World::DestroyAll() {
+    mPendingDestroy.clear();
+    // Teardown may make new roots (a manager created lazily in OnDestroy);
+    // a few passes take those too, and a world that keeps making them is
+    // left as it is rather than looping for ever.
+    for (int pass = 0; pass < 8 && !mRoots.empty(); ++pass) {
+        auto roots = mRoots;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+            Teardown(it->get());
+            Detach(it->get());
+        }
+    }
+    SweepDestroyed();
+}
+
+bool World::Steps(const Component* c) {
+    return c && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
+}
+
+void World::Tick() {
+    // 1. Time.
+    mClock->BeginFrame();
+    double now = mClock->Now();
+    float dt = static_cast<float>(now - mLastTime);
+    mLastTime = now;
+    mGameTime += dt;
+    ++mFrame;
+    Time::Set(dt, static_cast<float>(mGameTime), mFrame);
+
+    // 2. Posted work and pending requests. Requests made from here on (by
+    // posted work or by a step) take their first step next frame.
+    {
+        auto n = mRequests.size();
+        MainThreadQueue::Main().Drain();
+        for (std::size_t i = 0; i < n; ++i) {
+            auto op = mRequests[i];  // a step may add requests and move the vector
+            if (!op->mDone && op->Step()) {
+                op->mDone = true;
+                op->mCompletedFrame = mFrame;
+            }
+        }
+        std::erase_if(mRequests, [](const auto& op) { return op->mDone; });
+    }
+
+    // 3. Start, then Update.
+    auto n = mComponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = mComponents[i];
+        if (c && !c->mStarted && c->mEnableCalled && !c->mDestroyPending) {
+            c->mStarted = true;
+            c->Start();
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = mComponents[i];
+        if (Steps(c)) c->Update();
+    }
+
+    // 4. Routines.
+    {
+        auto rn = mRoutines.size();
+        for (std::size_t i = 0; i < rn; ++i) {
+            auto& r = mRoutines[i];
+            if (!r.handle) continue;
+            if (r.owned) {
+                auto owner = r.owner.lock();
+                if (!owner || owner->IsDestroyed()) {
+                    r.handle.destroy();
+                    r.handle = {};
+                    continue;
+                }
+            }
+            auto& p = r.handle.promise();
+            if (p.waitFrame >= mFrame) continue;
+            if (p.ready && !p.ready()) continue;
+            ResumeRoutine(i);
+        }
+        std::erase_if(mRoutines, [](const RoutineEntry& r) { return !r.handle; });
+    }
+
+    // 5. LateUpdate; 6. OnGUI.
+    n = mComponents.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = mComponents[i];
+        if (Steps(c)) c->LateUpdate();
+    }
+    GUI::BeginFrame();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = mComponents[i];
+        if (Steps(c)) c->OnGUI();
+    }
+
+    // 7. Deferred destruction.
+    SweepDestroyed();
+}
+
+}  // namespace gs

@@ -1,0 +1,12 @@
+#include "engine/render/RenderComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/render/Camera.h"
+
+namespace gs {
+
+void RegisterRenderComponents() {
+    ComponentRegistry::Register<Camera>("Camera");
+}
+
+}  // namespace gs

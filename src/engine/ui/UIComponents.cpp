@@ -1,0 +1,12 @@
+#include "engine/ui/UIComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
+
+namespace gs {
+
+void RegisterUIComponents() {
+    ComponentRegistry::Register<Canvas>("Canvas");
+}
+
+}  // namespace gs

@@ -1,0 +1,5 @@
+#pragma once
+namespace gs {
+// Registers the UI module's component types with the ComponentRegistry.
+void RegisterUIComponents();
+}  // namespace gs

@@ -1,0 +1,138 @@
+#include "engine/ui/UIRaycaster.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace gs {
+
+namespace {
+
+// A UI object's local rectangle (x, y, w, h around its pivot) and where its
+// local origin sits on the screen, in pixels per local unit.
+struct Frame {
+    glm::vec2 origin;
+    glm::vec2 scale;
+    glm::vec4 rect;
+};
+
+Canvas* ScreenCanvas(const GameObject& go) {
+    auto* c = go.GetComponent<Canvas>();
+    if (!c || !c->GetEnabled()) return nullptr;
+    return c;
+}
+
+bool IsScreenSpace(const Canvas& c) { return c.renderMode != Canvas::RenderMode::WorldSpace; }
+
+Frame CanvasFrame(const Canvas& c) {
+    float sf = c.scaleFactor > 0.0f ? c.scaleFactor : 1.0f;
+    glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glm::vec2 size = screen / sf;
+    return {screen * 0.5f, glm::vec2(sf), {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}};
+}
+
+Frame ChildFrame(const Frame& parent, const GameObject& go) {
+    auto* rt = dynamic_cast<const RectTransform*>(go.transform());
+    if (!rt) return parent;
+    glm::vec2 pmin(parent.rect.x, parent.rect.y);
+    glm::vec2 psize(parent.rect.z, parent.rect.w);
+    glm::vec2 size = rt->sizeDelta + (rt->anchorMax - rt->anchorMin) * psize;
+    glm::vec2 anchorRef = pmin + glm::mix(rt->anchorMin, rt->anchorMax, rt->pivot) * psize;
+    glm::vec2 pivotAt = anchorRef + rt->anchoredPosition;
+    Frame f;
+    f.origin = parent.origin + parent.scale * pivotAt;
+    f.scale = parent.scale * glm::vec2(rt->localScale);
+    f.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    return f;
+}
+
+glm::vec4 ToScreen(const Frame& f) {
+    glm::vec2 a = f.origin + f.scale * glm::vec2(f.rect.x, f.rect.y);
+    glm::vec2 b = f.origin + f.scale * glm::vec2(f.rect.x + f.rect.z, f.rect.y + f.rect.w);
+    glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Contains(const glm::vec4& r, glm::vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
+}
+
+bool IsTarget(const GameObject& go) {
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (g && g->raycastTarget && g->IsActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
+struct Hit {
+    GameObject* go;
+    int sortingOrder;
+    int sequence;  // draw order across the whole walk
+};
+
+void WalkCanvas(GameObject& go, const Frame& frame, glm::vec2 p, int order, int& seq, std::vector<Hit>& hits) {
+    if (!go.activeSelf() || go.IsDestroyed()) return;
+    ++seq;
+    if (IsTarget(go) && Contains(ToScreen(frame), p)) hits.push_back({&go, order, seq});
+    Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        WalkCanvas(*child, ChildFrame(frame, *child), p, order, seq, hits);
+    }
+}
+
+void FindCanvases(GameObject& go, glm::vec2 p, int& seq, std::vector<Hit>& hits) {
+    if (!go.activeSelf() || go.IsDestroyed()) return;
+    if (Canvas* c = ScreenCanvas(go)) {
+        if (IsScreenSpace(*c)) WalkCanvas(go, CanvasFrame(*c), p, c->sortingOrder, seq, hits);
+        return;
+    }
+    Transform* t = go.transform();
+    for (int i = 0; i < t->childCount(); ++i) FindCanvases(*t->GetChild(i)->gameObject(), p, seq, hits);
+}
+
+}  // namespace
+
+std::optional<glm::vec4> UIRaycaster::ScreenRect(const GameObject& go) {
+    // The way up to the root canvas: the topmost canvas wins.
+    std::vector<const GameObject*> chain;
+    const GameObject* canvasObject = nullptr;
+    for (const GameObject* g = &go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+        chain.push_back(g);
+        if (ScreenCanvas(*g)) canvasObject = g;
+    }
+    if (!canvasObject) return std::nullopt;
+    const Canvas& c = *ScreenCanvas(*canvasObject);
+    if (!IsScreenSpace(c)) return std::nullopt;
+    auto it = std::find(chain.begin(), chain.end(), canvasObject);
+    Frame f = CanvasFrame(c);
+    while (it != chain.begin()) {
+        --it;
+        f = ChildFrame(f, **it);
+    }
+    return ToScreen(f);
+}
+
+std::vector<GameObject*> UIRaycaster::RaycastAll(glm::vec2 screen) {
+    std::vector<Hit> hits;
+    int seq = 0;
+    // A copy: the roots' vector is not ours to hold while walking.
+    auto roots = World::Main().Roots();
+    for (const auto& root : roots) FindCanvases(*root, screen, seq, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return a.sequence > b.sequence;
+    });
+    std::vector<GameObject*> out;
+    out.reserve(hits.size());
+    for (const auto& h : hits) out.push_back(h.go);
+    return out;
+}
+
+}  // namespace gs
