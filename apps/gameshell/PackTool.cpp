@@ -4,10 +4,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "engine/assets/AssetPack.h"
 #include "shell/ScriptCipher.h"
@@ -70,40 +76,92 @@ void CheckLua(const fs::path& file, const std::string& source) {
     if (rc != LUA_OK) throw PackError(file.string() + ": " + msg);
 }
 
-void Write(const fs::path& out, const std::string& rel, const std::vector<PackEntry>& entries,
-           PackReport& report) {
-    AssetPack::WriteFile((out / rel).string(), entries);
-    report.packs.push_back(rel);
+
+// One pack to make: its path below resources/ and what it holds.
+struct PackJob {
+    std::string path;
+    std::function<std::vector<PackEntry>()> make;
+};
+
+// Makes and writes the packs on up to `threads` threads. Each pack is its own
+// file, so the bytes do not depend on the order the jobs run in; where two
+// jobs name the same pack, the later one's is written, as one thread going
+// in order would leave it. A failure is the one the first failing job
+// raised, as one thread would report it (jobs after a failure are skipped,
+// jobs before it still run).
+void RunJobs(const std::vector<PackJob>& jobs, const fs::path& res, unsigned threads) {
+    const std::size_t n = jobs.size();
+    std::map<std::string, std::size_t> lastOf;
+    for (std::size_t i = 0; i < n; ++i) lastOf[jobs[i].path] = i;
+    std::vector<std::exception_ptr> errors(n);
+    std::atomic<std::size_t> next{0}, firstError{n};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+            if (i > firstError.load()) continue;
+            try {
+                std::vector<PackEntry> entries = jobs[i].make();
+                if (lastOf.at(jobs[i].path) == i) AssetPack::WriteFile((res / jobs[i].path).string(), entries);
+            } catch (...) {
+                errors[i] = std::current_exception();
+                for (std::size_t seen = firstError.load(); i < seen && !firstError.compare_exchange_weak(seen, i);) {
+                }
+            }
+        }
+    };
+    threads = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(n, 1)));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads then; the work is the same
+        }
+    }
+    work();
+    for (auto& t : pool) t.join();
+    if (firstError.load() < n) std::rethrow_exception(errors[firstError.load()]);
 }
 }  // namespace
 
-PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
+PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, unsigned threads) {
     fs::path src(srcDir);
     fs::path out(outDir);
     if (!fs::is_directory(src)) throw PackError(srcDir + ": not a directory");
     fs::path res = out / "resources";
     fs::create_directories(res);
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
 
     PackReport report;
     std::map<std::string, std::vector<std::string>> manifest;
+    // The walk decides every pack and its name here; reading, checking,
+    // enciphering and writing each pack are jobs run on the cores.
+    std::vector<PackJob> jobs;
+    std::vector<std::pair<std::string, std::vector<std::string>>> packDeps;  // filled by the jobs
 
     // Scripts: one pack each under encrypts/, holding one enciphered text.
+    // The key is read here, once, when there is a script: the settings are
+    // not for the jobs' threads.
+    std::optional<std::pair<std::string, std::string>> cipherKey;
     fs::path scripts = src / "scripts";
     for (const auto& file : SortedFiles(scripts, true)) {
         std::string rel = Rel(file, scripts);
         if (!EndsWith(rel, ".lua")) continue;
-        std::string source = ReadAll(file);
-        CheckLua(file, source);
+        if (!cipherKey) {
+            try {
+                cipherKey.emplace(ScriptCipher::SettingKey(), ScriptCipher::SettingIv());
+            } catch (const CipherError& e) {
+                throw PackError(std::string("script cipher: ") + e.what());
+            }
+        }
         std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
         std::string packPath = Lower("encrypts/" + txt);
         std::string objectName = fs::path(txt).filename().string();
-        std::string cipher;
-        try {
-            cipher = ScriptCipher::Encrypt(source);
-        } catch (const CipherError& e) {
-            throw PackError(std::string("script cipher: ") + e.what());
-        }
-        Write(res, packPath, {{PackKind::Text, objectName, cipher}}, report);
+        jobs.push_back({packPath, [file, objectName, &cipherKey]() -> std::vector<PackEntry> {
+            std::string source = ReadAll(file);
+            CheckLua(file, source);
+            return {{PackKind::Text, objectName, ScriptCipher::Encrypt(source, cipherKey->first, cipherKey->second)}};
+        }});
+        report.packs.push_back(packPath);
         manifest[packPath] = {};
     }
 
@@ -114,42 +172,53 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
         for (const auto& e : fs::recursive_directory_iterator(packs))
             if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
         std::sort(packDirs.begin(), packDirs.end());
-        for (const auto& dir : packDirs) {
+        packDeps.resize(packDirs.size());
+        for (std::size_t k = 0; k < packDirs.size(); ++k) {
+            const fs::path& dir = packDirs[k];
             std::string packPath = Lower(Rel(dir, packs));
-            nlohmann::json meta = ParseJson(dir / "pack.json");
-            std::vector<std::string> deps;
-            if (auto d = meta.find("depends"); d != meta.end()) {
-                if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
-                for (const auto& v : *d) {
-                    if (!v.is_string()) throw PackError((dir / "pack.json").string() + ": \"depends\" must hold strings");
-                    deps.push_back(Lower(v.get<std::string>()));
+            packDeps[k].first = packPath;
+            std::vector<fs::path> files = SortedFiles(dir, false);
+            jobs.push_back({packPath, [dir, files = std::move(files), deps = &packDeps[k].second] {
+                nlohmann::json meta = ParseJson(dir / "pack.json");
+                if (auto d = meta.find("depends"); d != meta.end()) {
+                    if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
+                    for (const auto& v : *d) {
+                        if (!v.is_string())
+                            throw PackError((dir / "pack.json").string() + ": \"depends\" must hold strings");
+                        deps->push_back(Lower(v.get<std::string>()));
+                    }
                 }
-            }
-            std::vector<PackEntry> entries;
-            for (const auto& file : SortedFiles(dir, false)) {
-                std::string name = file.filename().string();
-                if (name == "pack.json") continue;
-                if (EndsWith(name, ".template.json")) {
-                    entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
-                } else if (EndsWith(name, ".scene.json")) {
-                    entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
-                } else if (EndsWith(name, ".sprite.json")) {
-                    entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
-                } else if (EndsWith(Lower(name), ".png")) {
-                    entries.push_back({PackKind::Texture, fs::path(name).stem().string(), ReadAll(file)});
-                } else {
-                    entries.push_back({PackKind::Text, name, ReadAll(file)});
+                std::vector<PackEntry> entries;
+                for (const auto& file : files) {
+                    std::string name = file.filename().string();
+                    if (name == "pack.json") continue;
+                    if (EndsWith(name, ".template.json")) {
+                        entries.push_back(
+                            {PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
+                    } else if (EndsWith(name, ".scene.json")) {
+                        entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
+                    } else if (EndsWith(name, ".sprite.json")) {
+                        entries.push_back(
+                            {PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
+                    } else if (EndsWith(Lower(name), ".png")) {
+                        entries.push_back({PackKind::Texture, fs::path(name).stem().string(), ReadAll(file)});
+                    } else {
+                        entries.push_back({PackKind::Text, name, ReadAll(file)});
+                    }
                 }
-            }
-            // Textures first, so that a sprite cut from a picture of the same
-            // name comes after it.
-            std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
-                return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
-            });
-            Write(res, packPath, entries, report);
-            manifest[packPath] = deps;
+                // Textures first, so that a sprite cut from a picture of the
+                // same name comes after it.
+                std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
+                    return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
+                });
+                return entries;
+            }});
+            report.packs.push_back(packPath);
         }
     }
+
+    RunJobs(jobs, res, threads);
+    for (auto& [path, deps] : packDeps) manifest[path] = std::move(deps);
 
     for (const auto& [path, deps] : manifest)
         for (const auto& d : deps)

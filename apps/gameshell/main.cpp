@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");
     packCmd->add_option("SRC", src, "the game's source tree")->required();
     packCmd->add_option("OUT", out, "the assets directory to write")->required();
+    unsigned packThreads = 0;
+    packCmd->add_option("--jobs", packThreads, "make the packs on N threads (default: one per core; same bytes for any N)");
 
     gs::ServeOptions serve;
     auto* serveCmd = app.add_subcommand("serve", "run the demo's update, platform and game servers on loopback");
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     }
     if (*packCmd) {
         try {
-            auto report = gs::BuildPackage(src, out);
+            auto report = gs::BuildPackage(src, out, packThreads);
             std::printf("packed %zu packs into %s\n", report.packs.size(), out.c_str());
             return 0;
         } catch (const std::exception& e) {
