@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/assets/AssetPack.h"
+#include "engine/core/JsonText.h"
 #include "shell/ScriptCipher.h"
 
 namespace fs = std::filesystem;
@@ -42,30 +43,78 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// A link would pack whatever it points at, inside the tree or not: the pack
+// step takes plain files and directories only.
+void RefuseLink(const fs::directory_entry& e) {
+    if (e.is_symlink()) throw PackError(e.path().string() + ": a symbolic link; only plain files and directories are packed");
+}
+
+// The file at p if there is one (never through a link).
+bool PlainFile(const fs::path& p) {
+    fs::directory_entry e(p);
+    if (!e.exists() && !e.is_symlink()) return false;
+    RefuseLink(e);
+    return e.is_regular_file();
+}
+
+// The directory at p if there is one (never through a link).
+bool PlainDirectory(const fs::path& p) {
+    fs::directory_entry e(p);
+    if (!e.exists() && !e.is_symlink()) return false;
+    RefuseLink(e);
+    return e.is_directory();
+}
+
 // Files below dir, sorted by relative path so that output never depends on
 // the directory's listing order.
 std::vector<fs::path> SortedFiles(const fs::path& dir, bool recursive) {
     std::vector<fs::path> out;
-    if (!fs::is_directory(dir)) return out;
+    if (!PlainDirectory(dir)) return out;
+    auto take = [&](const fs::directory_entry& e) {
+        RefuseLink(e);
+        if (e.is_regular_file()) out.push_back(e.path());
+    };
     if (recursive) {
-        for (const auto& e : fs::recursive_directory_iterator(dir))
-            if (e.is_regular_file()) out.push_back(e.path());
+        for (const auto& e : fs::recursive_directory_iterator(dir)) take(e);
     } else {
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) out.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(dir)) take(e);
     }
     std::sort(out.begin(), out.end());
     return out;
 }
 
 nlohmann::json ParseJson(const fs::path& file) {
-    std::string text = ReadAll(file);
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw PackError(file.string() + ": invalid JSON: " + e.what());
-    }
+    std::string why;
+    auto doc = gs::ParseJson(ReadAll(file), &why);
+    if (!doc) throw PackError(file.string() + ": invalid JSON: " + why);
+    return std::move(*doc);
 }
+
+// The pack paths written so far and the source each came from. Pack paths are
+// lower case, so two sources differing only by case would make one pack, and a
+// pack path may not be another's directory.
+class PackPaths {
+public:
+    PackPaths() { mClaimed["resources"] = "the manifest"; }
+
+    void Claim(const std::string& packPath, const fs::path& source) {
+        auto clash = [&](const std::string& other) {
+            if (other == packPath)
+                throw PackError(source.string() + " and " + mClaimed[other] + " both make the pack '" + other + "'");
+            throw PackError("the pack '" + packPath + "' of " + source.string() + " and the pack '" + other + "' of " +
+                            mClaimed[other] + " cannot nest: a pack is one file");
+        };
+        if (mClaimed.count(packPath)) clash(packPath);
+        for (auto slash = packPath.find('/'); slash != std::string::npos; slash = packPath.find('/', slash + 1))
+            if (mClaimed.count(packPath.substr(0, slash))) clash(packPath.substr(0, slash));
+        if (auto below = mClaimed.lower_bound(packPath + "/"); below != mClaimed.end() && below->first.rfind(packPath + "/", 0) == 0)
+            clash(below->first);
+        mClaimed[packPath] = source.string();
+    }
+
+private:
+    std::map<std::string, std::string> mClaimed;
+};
 
 void CheckLua(const fs::path& file, const std::string& source) {
     lua_State* L = luaL_newstate();
@@ -76,7 +125,6 @@ void CheckLua(const fs::path& file, const std::string& source) {
     if (rc != LUA_OK) throw PackError(file.string() + ": " + msg);
 }
 
-
 // One pack to make: its path below resources/ and what it holds.
 struct PackJob {
     std::string path;
@@ -84,23 +132,19 @@ struct PackJob {
 };
 
 // Makes and writes the packs on up to `threads` threads. Each pack is its own
-// file, so the bytes do not depend on the order the jobs run in; where two
-// jobs name the same pack, the later one's is written, as one thread going
-// in order would leave it. A failure is the one the first failing job
-// raised, as one thread would report it (jobs after a failure are skipped,
-// jobs before it still run).
+// file (the paths are claimed once each), so the bytes do not depend on the
+// order the jobs run in. A failure is the one the first failing job raised,
+// as one thread going in order would report it: jobs after a failure are
+// skipped, jobs before it still run.
 void RunJobs(const std::vector<PackJob>& jobs, const fs::path& res, unsigned threads) {
     const std::size_t n = jobs.size();
-    std::map<std::string, std::size_t> lastOf;
-    for (std::size_t i = 0; i < n; ++i) lastOf[jobs[i].path] = i;
     std::vector<std::exception_ptr> errors(n);
     std::atomic<std::size_t> next{0}, firstError{n};
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < n;) {
             if (i > firstError.load()) continue;
             try {
-                std::vector<PackEntry> entries = jobs[i].make();
-                if (lastOf.at(jobs[i].path) == i) AssetPack::WriteFile((res / jobs[i].path).string(), entries);
+                AssetPack::WriteFile((res / jobs[i].path).string(), jobs[i].make());
             } catch (...) {
                 errors[i] = std::current_exception();
                 for (std::size_t seen = firstError.load(); i < seen && !firstError.compare_exchange_weak(seen, i);) {
@@ -108,7 +152,7 @@ void RunJobs(const std::vector<PackJob>& jobs, const fs::path& res, unsigned thr
             }
         }
     };
-    threads = static_cast<unsigned>(std::min<std::size_t>(std::max(threads, 1u), std::max<std::size_t>(n, 1)));
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, n));
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) {
         try {
@@ -121,6 +165,17 @@ void RunJobs(const std::vector<PackJob>& jobs, const fs::path& res, unsigned thr
     for (auto& t : pool) t.join();
     if (firstError.load() < n) std::rethrow_exception(errors[firstError.load()]);
 }
+
+// Claims a pack path during the walk; a clash is kept to be raised by the
+// pack's job, where one thread going in order would have met it.
+std::exception_ptr Claim(PackPaths& claimed, const std::string& packPath, const fs::path& source) {
+    try {
+        claimed.Claim(packPath, source);
+        return nullptr;
+    } catch (const PackError&) {
+        return std::current_exception();
+    }
+}
 }  // namespace
 
 PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, unsigned threads) {
@@ -131,54 +186,61 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
     fs::create_directories(res);
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
 
+    // The walk decides every pack and its name; reading, checking,
+    // enciphering and writing the packs are jobs run on the cores, scripts
+    // first, then asset packs, as one thread would go.
     PackReport report;
     std::map<std::string, std::vector<std::string>> manifest;
-    // The walk decides every pack and its name here; reading, checking,
-    // enciphering and writing each pack are jobs run on the cores.
-    std::vector<PackJob> jobs;
-    std::vector<std::pair<std::string, std::vector<std::string>>> packDeps;  // filled by the jobs
+    PackPaths claimed;
 
     // Scripts: one pack each under encrypts/, holding one enciphered text.
     // The key is read here, once, when there is a script: the settings are
     // not for the jobs' threads.
     std::optional<std::pair<std::string, std::string>> cipherKey;
+    std::vector<PackJob> jobs;
     fs::path scripts = src / "scripts";
     for (const auto& file : SortedFiles(scripts, true)) {
         std::string rel = Rel(file, scripts);
         if (!EndsWith(rel, ".lua")) continue;
-        if (!cipherKey) {
+        std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
+        std::string packPath = Lower("encrypts/" + txt);
+        std::exception_ptr clash = Claim(claimed, packPath, file);
+        std::string objectName = fs::path(txt).filename().string();
+        if (!cipherKey && !clash) {
             try {
                 cipherKey.emplace(ScriptCipher::SettingKey(), ScriptCipher::SettingIv());
             } catch (const CipherError& e) {
-                throw PackError(std::string("script cipher: ") + e.what());
+                clash = std::make_exception_ptr(PackError(std::string("script cipher: ") + e.what()));
             }
         }
-        std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
-        std::string packPath = Lower("encrypts/" + txt);
-        std::string objectName = fs::path(txt).filename().string();
-        jobs.push_back({packPath, [file, objectName, &cipherKey]() -> std::vector<PackEntry> {
+        jobs.push_back({packPath, [file, objectName, clash, &cipherKey]() -> std::vector<PackEntry> {
             std::string source = ReadAll(file);
             CheckLua(file, source);
+            if (clash) std::rethrow_exception(clash);
             return {{PackKind::Text, objectName, ScriptCipher::Encrypt(source, cipherKey->first, cipherKey->second)}};
         }});
         report.packs.push_back(packPath);
         manifest[packPath] = {};
     }
+    RunJobs(jobs, res, threads);
 
     // Asset packs: every directory below packs/ that holds a pack.json.
     fs::path packs = src / "packs";
-    if (fs::is_directory(packs)) {
+    if (PlainDirectory(packs)) {
         std::vector<fs::path> packDirs;
-        for (const auto& e : fs::recursive_directory_iterator(packs))
+        for (const auto& e : fs::recursive_directory_iterator(packs)) {
+            RefuseLink(e);
             if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
+        }
         std::sort(packDirs.begin(), packDirs.end());
-        packDeps.resize(packDirs.size());
+        std::vector<std::vector<std::string>> packDeps(packDirs.size());  // filled by the jobs
+        jobs.clear();
         for (std::size_t k = 0; k < packDirs.size(); ++k) {
             const fs::path& dir = packDirs[k];
             std::string packPath = Lower(Rel(dir, packs));
-            packDeps[k].first = packPath;
-            std::vector<fs::path> files = SortedFiles(dir, false);
-            jobs.push_back({packPath, [dir, files = std::move(files), deps = &packDeps[k].second] {
+            std::exception_ptr clash = Claim(claimed, packPath, dir / "pack.json");
+            jobs.push_back({packPath, [dir, clash, deps = &packDeps[k]] {
+                if (clash) std::rethrow_exception(clash);
                 nlohmann::json meta = ParseJson(dir / "pack.json");
                 if (auto d = meta.find("depends"); d != meta.end()) {
                     if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
@@ -189,7 +251,7 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
                     }
                 }
                 std::vector<PackEntry> entries;
-                for (const auto& file : files) {
+                for (const auto& file : SortedFiles(dir, false)) {
                     std::string name = file.filename().string();
                     if (name == "pack.json") continue;
                     if (EndsWith(name, ".template.json")) {
@@ -215,10 +277,9 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
             }});
             report.packs.push_back(packPath);
         }
+        RunJobs(jobs, res, threads);
+        for (std::size_t k = 0; k < packDirs.size(); ++k) manifest[jobs[k].path] = std::move(packDeps[k]);
     }
-
-    RunJobs(jobs, res, threads);
-    for (auto& [path, deps] : packDeps) manifest[path] = std::move(deps);
 
     for (const auto& [path, deps] : manifest)
         for (const auto& d : deps)
@@ -229,8 +290,8 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
     for (const auto& [path, deps] : manifest) m["packs"][path] = deps;
     AssetPack::WriteFile((res / "resources").string(), {{PackKind::Manifest, "AssetBundleManifest", m.dump()}});
 
-    if (fs::is_regular_file(src / "version.txt")) fs::copy_file(src / "version.txt", res / "version.txt", fs::copy_options::overwrite_existing);
-    if (fs::is_regular_file(src / "first-scene.json")) {
+    if (PlainFile(src / "version.txt")) fs::copy_file(src / "version.txt", res / "version.txt", fs::copy_options::overwrite_existing);
+    if (PlainFile(src / "first-scene.json")) {
         ParseJson(src / "first-scene.json");
         fs::copy_file(src / "first-scene.json", out / "first-scene.json", fs::copy_options::overwrite_existing);
     }

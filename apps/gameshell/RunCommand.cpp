@@ -1,4 +1,5 @@
 #include "RunCommand.h"
+#include "RunSettings.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,12 +7,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "RunInput.h"
 #include "boot/Boot.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
-#include "shell/BuildSettings.h"
 #include "shell/PlatformProfile.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +34,11 @@ int Fail(const std::string& msg) {
 }  // namespace
 
 int Run(const RunOptions& o) {
+    if (auto bad = ApplySettingOptions(o.sets, o.target)) return Fail(*bad);
+    if (o.listSettings) {
+        PrintSettings(stdout);
+        return 0;
+    }
     std::error_code ec;
     if (o.assetsDir.empty()) return Fail("--assets DIR is required");
     if (!fs::is_directory(o.assetsDir, ec)) return Fail("assets directory " + o.assetsDir + " is not a readable directory");
@@ -40,19 +46,10 @@ int Run(const RunOptions& o) {
         fs::directory_iterator probe(o.assetsDir, ec);
         if (ec) return Fail("assets directory " + o.assetsDir + " cannot be read: " + ec.message());
     }
-    for (const auto& s : o.sets) {
-        auto eq = s.find('=');
-        if (eq == std::string::npos || eq == 0) return Fail("--set wants NAME=VALUE, got '" + s + "'");
-        if (!BuildSettings::Set(s.substr(0, eq), s.substr(eq + 1)))
-            return Fail("--set: unknown setting '" + s.substr(0, eq) + "' (see docs/formats.md)");
-    }
-    if (!o.target.empty()) {
-        PlatformProfile p;
-        if (!Profile::Parse(o.target, p)) return Fail("--target must be android, ios, windows or editor");
-        BuildSettings::Set("target.profile", o.target);
-    }
     if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
     if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
+    RunInput input;
+    if (auto error = input.Start(o.input, o.recordInput)) return Fail(*error);
 
     std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
     fs::create_directories(dataDir, ec);
@@ -95,6 +92,8 @@ int Run(const RunOptions& o) {
         }
     }
     world.DestroyAll();
+    input.Stop();
+    StopWorkers();
     return Application::ExitCode();
 }
 

@@ -14,6 +14,9 @@ struct RunOptions {
     std::optional<long long> frames;
     std::optional<double> fixedDt;
     std::vector<std::string> sets;  // NAME=VALUE
+    std::string input;              // a timed input script to play (empty: none)
+    std::string recordInput;        // where to write the input received (empty: nowhere)
+    bool listSettings = false;      // print the settings instead of running
 };
 
 // The process exit status: 0 when the game quit or the frame limit was

@@ -17,12 +17,15 @@ int main(int argc, char** argv) {
     long long frames = -1;
     double fixedDt = 0.0;
     auto* runCmd = app.add_subcommand("run", "boot the shell and run the game");
-    runCmd->add_option("--assets", run.assetsDir, "the application package's read-only assets directory")->required();
+    runCmd->add_option("--assets", run.assetsDir, "the application package's read-only assets directory (required)");
     runCmd->add_option("--data-dir", run.dataDir, "the writable data directory (default: per-user data directory)");
     runCmd->add_option("--target", run.target, "android, ios, windows or editor (default: the build setting)");
     auto* framesOpt = runCmd->add_option("--frames", frames, "stop after N frames");
     auto* dtOpt = runCmd->add_option("--fixed-dt", fixedDt, "advance the clock by S seconds per frame, back to back");
     runCmd->add_option("--set", run.sets, "override a build setting: NAME=VALUE (repeatable)");
+    runCmd->add_option("--input", run.input, "play a timed input script (docs/formats.md)");
+    runCmd->add_option("--record-input", run.recordInput, "write the input the run receives as an input script");
+    runCmd->add_flag("--list-settings", run.listSettings, "print every build setting: type, default, current value");
 
     std::string src, out;
     auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");

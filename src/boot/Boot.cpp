@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "boot/EternalObject.h"
 #include "boot/FpsDisplay.h"
@@ -12,6 +13,10 @@
 #include "boot/ScriptSurface.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -20,6 +25,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "input/GameEventBehaviour.h"
+#include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
@@ -63,6 +70,7 @@ void RegisterAll() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Graphic>("Graphic");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<GameEventBehaviour>("GameEventBehaviour");
     ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Image>("Image");
@@ -86,7 +94,8 @@ const char* BuiltinFirstScene() {
        {"name": "Camera", "transform": {"localPosition": [0, 0, -10]},
         "components": [{"type": "Camera", "fields": {"orthographicSize": 6.67}}]}
      ]},
-    {"name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "EternalObject"}]}
+    {"name": "EventSystem",
+     "components": [{"type": "EventSystem"}, {"type": "GameEventBehaviour"}, {"type": "EternalObject"}]}
   ]
 })";
 }
@@ -94,11 +103,26 @@ const char* BuiltinFirstScene() {
 void LoadFirstScene(const std::string& sceneJsonPath) {
     std::error_code ec;
     if (!sceneJsonPath.empty() && std::filesystem::is_regular_file(sceneJsonPath, ec)) {
-        std::ifstream in(sceneJsonPath);
-        SceneDocument::InstantiateScene(nlohmann::json::parse(in));
+        std::ifstream in(sceneJsonPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string why;
+        auto doc = ParseJson(text.str(), &why);
+        if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
+        SceneDocument::InstantiateScene(*doc);
+        // Gestures and the back key reach scripts through the recogniser
+        // on "EventSystem", which a game's own first scene may leave out.
+        if (GameObject* es = World::Main().Find("EventSystem"); es && !es->GetComponent<GameEventBehaviour>())
+            es->AddComponent<GameEventBehaviour>();
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));
+}
+
+void StopWorkers() {
+    if (auto* net = Authc::AuthcManager::GetInstanceNotCreate()) net->Shutdown();
+    if (auto* update = UpdateManager::GetInstanceNotCreate()) update->JoinWorker();
+    HttpClient::StopAll();
 }
 
 }  // namespace gs

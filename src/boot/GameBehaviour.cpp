@@ -84,12 +84,16 @@ void GameBehaviour::GameLogicStart() {
     LuaManager& lua = LuaManager::GetInstance();
     mLuaEnv = lua.Env();
     lua.InitLuaMain();
+    // The script may destroy the root at once, from its main chunk or from
+    // "GameInit": the logic of a destroyed root never starts.
+    if (IsDestroyed()) return;
     mGameInit = lua::LuaRef::Global(mLuaEnv, "GameInit");
     mGameExit = lua::LuaRef::Global(mLuaEnv, "GameExit");
     mLuaTick = lua::LuaRef::Global(mLuaEnv, "LuaMainTick");
     mGamePause = lua::LuaRef::Global(mLuaEnv, "GamePause");
     mGameResume = lua::LuaRef::Global(mLuaEnv, "GameResume");
     CallRequired(mGameInit, "GameInit");
+    if (IsDestroyed()) return;
     mGameLogicStarted = true;
 }
 
@@ -104,6 +108,7 @@ void GameBehaviour::CallRequired(const lua::LuaRef& fn, const char* name) {
 void GameBehaviour::Update() {
     if (!mGameLogicStarted) return;
     Authc::AuthcManager::GetInstance().Run();
+    if (IsDestroyed()) return;  // a delivered record's handler destroyed the root
     if (!mLuaTick.IsNil()) {
         lua::CallFromHost(mLuaEnv, mLuaTick, static_cast<double>(Time::deltaTime()) * 1000.0);
         LuaManager::GetInstance().CheckBreakPoint();

@@ -1,6 +1,7 @@
 #include "boot/ScriptSurface.h"
 
 #include "boot/Wraps.h"
+#include "input/Wraps.h"
 #include "net/wrap_Net.h"
 #include "platform/Wraps.h"
 #include "resources/Wraps.h"
@@ -26,6 +27,8 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameBehaviour(L);
     RegisterGameManager(L);
     RegisterGameUtils(L);
+    RegisterGameEventManager(L);
+    RegisterGameEventBehaviour(L);
     RegisterNet(L);
     RegisterPlatform(L);
 }

@@ -1,33 +1,62 @@
 #include "net/AuthcClient.h"
 
 #include <algorithm>
+#include <asio/error.hpp>
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
+#include <string_view>
 #include <utility>
 
 namespace Authc {
 
 namespace {
 
-// Why a host text cannot be a name, or empty when it can.
+// Why a host text cannot be a name, or empty when it can. Texts of digits
+// and dots that are no address (999.1.1.1) are no names either: a resolver
+// would only send them to a name server.
 std::string HostTextProblem(const std::string& host) {
-    if (host.empty()) return "host name is empty";
+    if (host.empty() || host == ".") return "host name is empty";
     if (host.size() > AuthcClient::MaxHostLength)
         return "host name is longer than " + std::to_string(AuthcClient::MaxHostLength) + " characters";
     size_t label = 0;
+    bool digitsOnly = true;  // the current label
+    bool lastDigitsOnly = true;
     for (size_t i = 0; i < host.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(host[i]);
         if (c == '.') {
-            if (label == 0 && i + 1 < host.size()) return "host name has an empty label: " + host;
+            if (label == 0) return "host name has an empty label: " + host;
+            if (host[i - 1] == '-') return "host name has a label ending in '-': " + host;
+            lastDigitsOnly = digitsOnly;
             label = 0;
+            digitsOnly = true;
             continue;
         }
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_';
+        const bool digit = c >= '0' && c <= '9';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit || c == '-' || c == '_';
         if (!ok) return "host name has an invalid character at " + std::to_string(i) + ": " + host;
+        if (c == '-' && label == 0) return "host name has a label beginning with '-': " + host;
+        digitsOnly = digitsOnly && digit;
         if (++label > 63) return "host name has a label longer than 63 characters: " + host;
     }
+    if (label > 0) {
+        if (host.back() == '-') return "host name has a label ending in '-': " + host;
+        lastDigitsOnly = digitsOnly;
+    }
+    if (lastDigitsOnly) return "host name is neither an address nor a name: " + host;
     return {};
+}
+
+// Names under "invalid" never resolve; refusing them here keeps them off the
+// network.
+bool IsReservedInvalid(std::string_view name) {
+    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+    constexpr std::string_view tld = "invalid";
+    if (name.size() < tld.size()) return false;
+    const std::string_view tail = name.substr(name.size() - tld.size());
+    const bool match = std::equal(tail.begin(), tail.end(), tld.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+    return match && (name.size() == tld.size() || name[name.size() - tld.size() - 1] == '.');
 }
 
 template <class H>
@@ -38,8 +67,8 @@ H Get(std::mutex& m, const H& h) {
 
 }  // namespace
 
-AuthcClient::AuthcClient(asio::io_context& context, int32_t max)
-    : io(context), maxFrame(max), shared(std::make_shared<Shared>()) {}
+AuthcClient::AuthcClient(asio::io_context& context, Session::Limits l)
+    : io(context), limits(l), shared(std::make_shared<Shared>()) {}
 
 AuthcClient::~AuthcClient() { CloseAll(); }
 
@@ -48,12 +77,16 @@ Session::Ptr AuthcClient::CreateSession(const std::string& hostIp, int32_t hostP
     const asio::ip::address address = asio::ip::make_address(hostIp, ec);
     Session::Ptr session;
     if (!ec) {
-        session = Session::Create(io, address, hostPort, maxFrame);
+        session = Session::Create(io, address, hostPort, limits);
     } else if (auto problem = HostTextProblem(hostIp); !problem.empty()) {
         Report(nullptr, EErrors::DNS, ArgumentErrorCode, problem);
         return nullptr;
+    } else if (IsReservedInvalid(hostIp)) {
+        const std::error_code notFound = asio::error::host_not_found;
+        Report(nullptr, EErrors::DNS, notFound.value(), notFound.message() + ": " + hostIp);
+        return nullptr;
     } else {
-        session = Session::Create(io, hostIp, hostPort, maxFrame);
+        session = Session::Create(io, hostIp, hostPort, limits);
     }
     // The forwarders hold the shared part weakly: a session that outlives its
     // client reports to nobody.

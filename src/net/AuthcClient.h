@@ -35,9 +35,8 @@ public:
     static constexpr int32_t ArgumentErrorCode = -1;
     static constexpr size_t MaxHostLength = 253;
 
-    // Sessions made by this client run on io; frames from servers above
-    // maxFrame bytes are a protocol error.
-    explicit AuthcClient(asio::io_context& io, int32_t maxFrame = Protocol::DefaultMaxFrame);
+    // Sessions made by this client run on io, with limits.
+    explicit AuthcClient(asio::io_context& io, Session::Limits limits = {});
     // Closes every session silently.
     ~AuthcClient();
     AuthcClient(const AuthcClient&) = delete;
@@ -46,9 +45,11 @@ public:
     // A new, unconnected session to hostIp, on the list, or null. A literal
     // IPv4 or IPv6 address is taken as it is, without resolver traffic. A
     // name is resolved asynchronously once the session connects, and its
-    // failure reports (session, DNS, the resolver's code, message) later. A
-    // host text that is empty, too long or not a name reports (null, DNS, -1,
-    // message) at once and yields null.
+    // failure reports (session, DNS, the resolver's code, message) later.
+    // What fails without asking a resolver fails at once, reported before
+    // this returns null: a host text that is empty, too long or not a name
+    // (null, DNS, -1, message), and a name under the reserved domain
+    // "invalid" (null, DNS, the resolver's code for an unknown host, message).
     Session::Ptr CreateSession(const std::string& hostIp, int32_t hostPort);
     // Takes session off the list and closes it; it reports nothing afterwards.
     void Close(const Session::Ptr& session);
@@ -92,7 +93,7 @@ private:
     void Report(const Session::Ptr& session, EErrors kind, int32_t code, const std::string& message);
 
     asio::io_context& io;
-    const int32_t maxFrame;
+    const Session::Limits limits;
     std::shared_ptr<Shared> shared;
 };
 

@@ -1,6 +1,7 @@
 #include "net/AuthcManager.h"
 
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "net/OctetsStream.h"
@@ -17,10 +18,11 @@ AuthcManager::PortFactory& Factory() {
 }
 
 // A positive setting, or fallback for a missing or unusable one.
-int32_t SettingOr(std::string_view name, int32_t fallback) {
+template <class T>
+T SettingOr(std::string_view name, T fallback) {
     try {
         const long long v = gs::BuildSettings::GetInt(name);
-        if (v > 0 && v <= INT32_MAX) return static_cast<int32_t>(v);
+        if (v > 0 && v <= std::numeric_limits<T>::max()) return static_cast<T>(v);
     } catch (const std::exception&) {
     }
     return fallback;
@@ -39,6 +41,8 @@ AuthcManager::Options AuthcManager::Options::FromBuildSettings() {
     Options o;
     o.threads = SettingOr("net.threads", o.threads);
     o.maxFrame = SettingOr("net.max.frame", o.maxFrame);
+    o.receiveLimit = SettingOr("net.receive.limit", o.receiveLimit);
+    o.runBudget = std::chrono::milliseconds(SettingOr<int32_t>("net.run.budget", 8));
     return o;
 }
 
@@ -50,28 +54,46 @@ AuthcManager::AuthcManager(std::unique_ptr<ProtocolScriptPort> port, Options opt
     : mThreads(std::make_unique<SocketThreads>(options.threads)),
       mOptions(options),
       mPort(std::move(port)),
-      mAuthcClient(std::make_unique<AuthcClient>(mThreads->Context(), options.maxFrame)) {
+      mAuthcClient(std::make_unique<AuthcClient>(mThreads->Context(),
+                                                 Session::Limits{options.maxFrame, options.receiveLimit})) {
     mAuthcClient->OnConnectedDelegate([this](const Session::Ptr& s) { mConnectedNotifyQueue.Push(s); });
-    mAuthcClient->ReceiveBatchDelegate(
-        [this](const Session::Ptr&, std::vector<Protocol>& batch) { mReceiveQueue.PushAll(batch); });
+    mAuthcClient->ReceiveBatchDelegate([this](const Session::Ptr& s, std::vector<Protocol>& batch) {
+        int64_t footprint = 0;
+        for (const auto& r : batch) footprint += r.Footprint();
+        s->AddUndelivered(footprint);
+        mReceiveQueue.Push(Received{s, std::move(batch)});
+    });
     mAuthcClient->ExceptionDelegate([this](const Session::Ptr& s, EErrors kind, int32_t code,
                                            const std::string& message) {
         // A session whose name did not resolve never connected and reports no
         // close: its kind is free again before a script hears of the error.
         if (kind == EErrors::DNS && s) Unregister(s);
-        mExceptionQueue.Push(AuthcException{code, message});
+        mExceptionQueue.Push({s, AuthcException{code, message}});
     });
     mAuthcClient->OnCloseDelegate([this](const Session::Ptr& s) { OnSessionClosed(s); });
 }
 
-AuthcManager::~AuthcManager() {
+AuthcManager::~AuthcManager() { Shutdown(); }
+
+void AuthcManager::Shutdown() {
+    if (mShutDown) return;
+    mShutDown = true;
     mThreads->Stop();
     mAuthcClient->CloseAll();
+    {
+        std::lock_guard lock(mRegistryLock);
+        mSessions.clear();
+    }
+    ClearMessageQueue();
+    // The event loop goes with every handler still queued on it (and the
+    // sessions they hold), its resolver thread joined; nothing refers to it
+    // any more.
+    mThreads.reset();
 }
 
 void AuthcManager::OnSessionClosed(const Session::Ptr& session) {
     gs::LogManager::GetInstance().LogDebug(InterruptMessage);
-    mDisconnectNotifyQueue.Push(DisconnectNotice{0, std::string(OfflineFailType)});
+    mDisconnectNotifyQueue.Push({session, DisconnectNotice{0, std::string(OfflineFailType)}});
     Unregister(session);
 }
 
@@ -86,6 +108,7 @@ void AuthcManager::Unregister(const Session::Ptr& session) {
 }
 
 void AuthcManager::Connect(AuthcSessionType ast, const std::string& addr, int32_t port, bool /*keepAlive*/) {
+    if (mShutDown) return;
     {
         std::lock_guard lock(mRegistryLock);
         if (mSessions.count(ast)) return;
@@ -122,12 +145,73 @@ void AuthcManager::ClearMessageQueue() {
     mClears.fetch_add(1);
     mConnectedNotifyQueue.Clear();
     mDisconnectNotifyQueue.Clear();
+    mHeldDisconnects.clear();
     mSendQueue.Clear();
-    mReceiveQueue.Clear();
+    // Dropped records count as delivered: a session held back for them reads again.
+    for (auto& b : mReceiveQueue.TakeAll()) Credit(b, true);
+    for (auto& b : mReceiving) Credit(b, true);
+    mReceiving.clear();
     mExceptionQueue.Clear();
+    mHeldExceptions.clear();
+}
+
+void AuthcManager::Credit(Received& b, bool all) {
+    if (all)
+        for (size_t i = b.next; i < b.records.size(); ++i) b.credit += b.records[i].Footprint();
+    if (b.credit != 0) b.session->Delivered(b.credit);
+    b.credit = 0;
+}
+
+template <class T, class F>
+void AuthcManager::DeliverReady(LockedQueue<Reported<T>>& queue, std::vector<Reported<T>>& held, F&& each) {
+    std::vector<Reported<T>> batch;
+    batch.swap(held);
+    for (auto& r : queue.TakeAll()) batch.push_back(std::move(r));
+    const uint64_t clears = mClears.load();
+    for (auto& r : batch) {
+        if (mClears.load() != clears) return;
+        if (r.from && r.from->Undelivered() > 0) {
+            held.push_back(std::move(r));
+        } else {
+            each(r.value);
+        }
+    }
+}
+
+void AuthcManager::DeliverRecords() {
+    // A Run from inside a delivery leaves the records to the outer one.
+    if (mDelivering) return;
+    mDelivering = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&mDelivering, [](bool* d) { *d = false; });
+    for (auto& b : mReceiveQueue.TakeAll()) mReceiving.push_back(std::move(b));
+    const uint64_t clears = mClears.load();
+    const auto deadline = std::chrono::steady_clock::now() + mOptions.runBudget;
+    bool first = true;
+    while (!mReceiving.empty()) {
+        Received& b = mReceiving.front();
+        while (b.next < b.records.size()) {
+            if (!first && std::chrono::steady_clock::now() >= deadline) {
+                Credit(b);
+                return;
+            }
+            first = false;
+            Protocol& p = b.records[b.next++];
+            b.credit += p.Footprint();
+            if (mPort) mPort->DispatchProtocol(std::move(p));
+            // A clear has credited and dropped every batch, b among them.
+            if (mClears.load() != clears) return;
+        }
+        Credit(b);
+        mReceiving.pop_front();
+    }
 }
 
 void AuthcManager::Run() {
+    DeliverReady(mDisconnectNotifyQueue, mHeldDisconnects, [this](const DisconnectNotice& n) {
+        if (mPort) mPort->OnDisconnet(n.failType);
+    });
+    DeliverReady(mExceptionQueue, mHeldExceptions, [this](const AuthcException& e) { ExceptionProcess(e); });
+
     // Each step delivers what its queue held when the step began; a clear
     // made by a delivery drops the rest of that batch.
     auto deliver = [this](auto batch, auto&& each) {
@@ -137,27 +221,30 @@ void AuthcManager::Run() {
             each(item);
         }
     };
+    const bool registered = !RegistryEmpty();
+    if (registered) {
+        deliver(mConnectedNotifyQueue.TakeAll(), [this](const Session::Ptr& s) {
+            const uint64_t clears = mClears.load();
+            for (AuthcSessionType ast : KindsOf(s)) {
+                if (mClears.load() != clears) return;
+                if (mPort) mPort->OnConnected(ast);
+            }
+        });
+    }
+    // Also with no session registered: the last records of one that closed.
+    DeliverRecords();
+    if (registered) {
+        deliver(mSendQueue.TakeAll(), [this](const ProtocolPackage& pkg) {
+            if (auto s = GetSession(pkg.ast)) mAuthcClient->Send(s, pkg.protocol);
+        });
+    }
+}
 
-    deliver(mDisconnectNotifyQueue.TakeAll(), [this](const DisconnectNotice& n) {
-        if (mPort) mPort->OnDisconnet(n.failType);
-    });
-    deliver(mExceptionQueue.TakeAll(), [this](const AuthcException& e) { ExceptionProcess(e); });
-
-    if (RegistryEmpty()) return;
-    deliver(mConnectedNotifyQueue.TakeAll(), [this](const Session::Ptr& s) {
-        const uint64_t clears = mClears.load();
-        for (AuthcSessionType ast : KindsOf(s)) {
-            if (mClears.load() != clears) return;
-            if (mPort) mPort->OnConnected(ast);
-        }
-    });
-    // The batch is this step's own: each record moves on to the port.
-    deliver(mReceiveQueue.TakeAll(), [this](Protocol& p) {
-        if (mPort) mPort->DispatchProtocol(std::move(p));
-    });
-    deliver(mSendQueue.TakeAll(), [this](const ProtocolPackage& pkg) {
-        if (auto s = GetSession(pkg.ast)) mAuthcClient->Send(s, pkg.protocol);
-    });
+size_t AuthcManager::ReceiveQueueSize() const {
+    size_t n = 0;
+    mReceiveQueue.ForEach([&](const Received& b) { n += b.records.size() - b.next; });
+    for (const auto& b : mReceiving) n += b.records.size() - b.next;
+    return n;
 }
 
 void AuthcManager::DispatchProtocol(const Protocol& pro) {

@@ -14,13 +14,24 @@
 //
 // Received records travel in batches: a session hands over the records of
 // one receive at once, they enter the receive queue under one lock, and Run
-// moves each record into the script's value instead of copying it.
+// moves each record into the script's value instead of copying it. Run
+// delivers records for at most the frame budget (at least one a frame) and
+// keeps the rest, in order, for the next frames; each session's undelivered
+// records are bounded (Options::receiveLimit), the session reading no more
+// until Run has caught up. A session's disconnection and error wait until
+// the records it received before them have been delivered, so a server's
+// last words reach the scripts before the news that it is gone.
+//
+// Exit: Shutdown stops the socket threads and the resolver's before the
+// process tears its statics down; the manager itself is never destroyed.
 //
 // Lock order: a session's report lock, then the client's list lock or one
 // queue lock or the registry lock; the main thread holds none of these while
 // it closes a session or calls the port.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -52,8 +63,13 @@ public:
         int32_t maxFrame = Protocol::DefaultMaxFrame;
         // Interval of the keep-alive every session gets, in milliseconds.
         int32_t keepAliveTime = 10000;
+        // Footprint of the records one session may have waiting for Run.
+        int64_t receiveLimit = int64_t{64} << 20;
+        // How long Run may spend delivering records in one frame.
+        std::chrono::microseconds runBudget{8000};
 
-        // The build settings net.threads and net.max.frame.
+        // The build settings net.threads, net.max.frame, net.receive.limit
+        // and net.run.budget (milliseconds).
         static Options FromBuildSettings();
     };
     using PortFactory = std::function<std::unique_ptr<ProtocolScriptPort>()>;
@@ -67,8 +83,12 @@ public:
     AuthcManager();
     // A manager delivering to port (null: deliveries are dropped).
     AuthcManager(std::unique_ptr<ProtocolScriptPort> port, Options options);
-    // Stops the socket threads first, so no report runs into a half-gone manager.
+    // Shutdown, so no report runs into a half-gone manager.
     ~AuthcManager();
+    // Closes every session silently, stops the socket threads and the
+    // resolver's thread and joins them (waiting for a name lookup in flight
+    // to return). Afterwards Connect does nothing. Main thread; idempotent.
+    void Shutdown();
     AuthcManager(const AuthcManager&) = delete;
     AuthcManager& operator=(const AuthcManager&) = delete;
 
@@ -88,10 +108,11 @@ public:
     void Close();
     // Empties the five queues.
     void ClearMessageQueue();
-    // The per-frame step, on the main thread: disconnections, errors, then
-    // (only while a session is registered) connections, received records and
-    // the records to send, in that order. A record a delivery queues leaves
-    // in the same Run.
+    // The per-frame step, on the main thread: disconnections and errors
+    // (each once its session's earlier records are delivered), connections
+    // (while a session is registered), received records (within the frame
+    // budget), the records to send (while a session is registered), in that
+    // order. A record a delivery queues leaves in the same Run.
     void Run();
 
     // Hands one record to the port.
@@ -115,32 +136,34 @@ public:
     AuthcClient& Client() { return *mAuthcClient; }
     ProtocolScriptPort* Port() { return mPort.get(); }
 
-    // Queue lengths, for tests and tools.
+    // Queue lengths, records and reports not yet delivered; main thread.
     size_t SendQueueSize() const { return mSendQueue.Size(); }
-    size_t ReceiveQueueSize() const { return mReceiveQueue.Size(); }
-    size_t ExceptionQueueSize() const { return mExceptionQueue.Size(); }
+    size_t ReceiveQueueSize() const;
+    size_t ExceptionQueueSize() const { return mExceptionQueue.Size() + mHeldExceptions.size(); }
     size_t ConnectedQueueSize() const { return mConnectedNotifyQueue.Size(); }
-    size_t DisconnectQueueSize() const { return mDisconnectNotifyQueue.Size(); }
+    size_t DisconnectQueueSize() const { return mDisconnectNotifyQueue.Size() + mHeldDisconnects.size(); }
 
 private:
+    // The records of one receive of a session, and how far Run has got.
+    struct Received {
+        Session::Ptr session;
+        std::vector<Protocol> records;
+        size_t next = 0;      // the records before it are delivered
+        int64_t credit = 0;   // their footprint, not yet given back to the session
+    };
+    // A report of a session (null for a host text refused at once).
+    template <class T>
+    struct Reported {
+        Session::Ptr from;
+        T value;
+    };
+
     template <class T>
     class LockedQueue {
     public:
         void Push(T value) {
             std::lock_guard lock(mutex);
             items.push_back(std::move(value));
-        }
-        // Moves every element of batch to the end, under one lock; batch is
-        // left empty (into an empty queue the storage itself changes hands).
-        void PushAll(std::vector<T>& batch) {
-            std::lock_guard lock(mutex);
-            if (items.empty()) {
-                items.swap(batch);
-            } else {
-                items.insert(items.end(), std::make_move_iterator(batch.begin()),
-                             std::make_move_iterator(batch.end()));
-            }
-            batch.clear();
         }
         std::vector<T> TakeAll() {
             std::lock_guard lock(mutex);
@@ -153,6 +176,11 @@ private:
             std::lock_guard lock(mutex);
             return items.size();
         }
+        template <class F>
+        void ForEach(F&& f) const {
+            std::lock_guard lock(mutex);
+            for (const auto& item : items) f(item);
+        }
 
     private:
         mutable std::mutex mutex;
@@ -160,6 +188,14 @@ private:
     };
 
     void OnSessionClosed(const Session::Ptr& session);
+    // Steps 1 and 2 of Run: what queue and held hold, oldest first; a report
+    // whose session still has records to deliver is held for a later Run.
+    template <class T, class F>
+    void DeliverReady(LockedQueue<Reported<T>>& queue, std::vector<Reported<T>>& held, F&& each);
+    void DeliverRecords();
+    // Gives the session back the footprint of the records of b that were
+    // delivered, or with all, of every record of b.
+    static void Credit(Received& b, bool all = false);
     // Removes the registry entry holding session, if any.
     void Unregister(const Session::Ptr& session);
     bool RegistryEmpty() const;
@@ -172,12 +208,19 @@ private:
     std::unique_ptr<AuthcClient> mAuthcClient;
 
     LockedQueue<ProtocolPackage> mSendQueue;
-    LockedQueue<Protocol> mReceiveQueue;
-    LockedQueue<AuthcException> mExceptionQueue;
+    LockedQueue<Received> mReceiveQueue;
+    LockedQueue<Reported<AuthcException>> mExceptionQueue;
     LockedQueue<Session::Ptr> mConnectedNotifyQueue;
-    LockedQueue<DisconnectNotice> mDisconnectNotifyQueue;
+    LockedQueue<Reported<DisconnectNotice>> mDisconnectNotifyQueue;
     // Counts the clears, so a delivery that cleared the queues ends its batch.
     std::atomic<uint64_t> mClears{0};
+    // Main thread only: records taken from the receive queue and not yet
+    // delivered, and reports waiting for their session's records.
+    std::deque<Received> mReceiving;
+    bool mDelivering = false;
+    std::vector<Reported<DisconnectNotice>> mHeldDisconnects;
+    std::vector<Reported<AuthcException>> mHeldExceptions;
+    bool mShutDown = false;
 
     mutable std::mutex mRegistryLock;
     std::map<AuthcSessionType, Session::Ptr> mSessions;

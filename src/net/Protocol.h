@@ -30,6 +30,12 @@ public:
     const Authc::Octets& Data() const { return data; }
     void Data(Authc::Octets d) { data = std::move(d); }
 
+    // About the bytes of memory this record holds: what a queue of records
+    // is bounded by.
+    int64_t Footprint() const {
+        return static_cast<int64_t>(sizeof(Protocol) + type.size()) + data.Capacity();
+    }
+
     // The keep-alive record: KeepAliveType with empty data.
     static Protocol KeepAlive() { return Protocol(std::string(KeepAliveType), Authc::Octets()); }
 

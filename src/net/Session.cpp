@@ -7,7 +7,6 @@
 #include <asio/post.hpp>
 #include <chrono>
 #include <exception>
-#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,75 +24,69 @@ void Transform(Security& security, Octets& o) {
     if (&r != &o) o = r;
 }
 
-// Names under "invalid" never resolve; answering at once keeps them off the
-// network.
-bool IsReservedInvalid(std::string_view name) {
-    if (!name.empty() && name.back() == '.') name.remove_suffix(1);
-    constexpr std::string_view tld = "invalid";
-    if (name.size() < tld.size()) return false;
-    const std::string_view tail = name.substr(name.size() - tld.size());
-    const bool match = std::equal(tail.begin(), tail.end(), tld.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-    return match && (name.size() == tld.size() || name[name.size() - tld.size() - 1] == '.');
+std::shared_ptr<Security> OrIdentity(std::shared_ptr<Security> security) {
+    return security ? std::move(security) : std::make_shared<NullSecurity>();
 }
 
 }  // namespace
 
-Session::Ptr Session::Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, int32_t maxFrame) {
-    return Ptr(new Session(io, ip, std::string(), port, maxFrame));
+Session::Ptr Session::Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, Limits limits) {
+    return Ptr(new Session(io, ip, std::string(), port, limits));
 }
 
-Session::Ptr Session::Create(asio::io_context& io, std::string host, int32_t port, int32_t maxFrame) {
-    return Ptr(new Session(io, asio::ip::address(), std::move(host), port, maxFrame));
+Session::Ptr Session::Create(asio::io_context& io, std::string host, int32_t port, Limits limits) {
+    return Ptr(new Session(io, asio::ip::address(), std::move(host), port, limits));
 }
 
-Session::Session(asio::io_context& io, const asio::ip::address& address, std::string name, int32_t p, int32_t max)
+Session::Session(asio::io_context& io, const asio::ip::address& address, std::string name, int32_t p, Limits l)
     : strand(asio::make_strand(io)),
       host(std::move(name)),
       port(p),
-      maxFrame(max),
-      ip(address),
+      limits(l),
+      inSecurity(std::make_shared<NullSecurity>()),
+      outSecurity(inSecurity),
       keepAliveTimer(strand),
-      _outSecurity(std::make_shared<NullSecurity>()),
-      _inSecurity(std::make_shared<NullSecurity>()) {}
+      ip(address),
+      _inSecurity(inSecurity),
+      _outSecurity(inSecurity) {}
 
 Session::~Session() = default;
 
+bool Session::Move(std::initializer_list<State> from, State to) {
+    State s = state.load();
+    while (std::find(from.begin(), from.end(), s) != from.end())
+        if (state.compare_exchange_weak(s, to)) return true;
+    return false;
+}
+
 void Session::SetupKeepAlive(Protocol protocol, int32_t escape) {
-    {
-        std::lock_guard lock(keepAliveLock);
-        keepAlivePack = std::make_shared<const Protocol>(std::move(protocol));
-    }
-    keepAliveRecived.store(true);
-    keepAliveActive.store(true);
     _keepAliveTime.store(escape);
+    asio::post(strand, [self = shared_from_this(), pack = std::make_shared<const Protocol>(std::move(protocol))] {
+        self->keepAlivePack = pack;
+        self->keepAliveRecived = true;
+        self->keepAliveActive = true;
+    });
 }
 
 void Session::Connect() {
-    State expected = State::Created;
-    if (!state.compare_exchange_strong(expected, State::Connecting)) return;
     asio::post(strand, [self = shared_from_this()] { self->StartConnect(); });
 }
 
 void Session::StartConnect() {
+    if (connectStarted) return;
+    connectStarted = true;
     if (port < 0 || port > 65535) {
         const std::error_code ec = asio::error::invalid_argument;
         Fail(Failure::ConnectStart, ec.value(), ec.message() + ": port " + std::to_string(port));
         return;
     }
-    if (closing) {
+    if (!Move({State::Created}, State::Connecting)) {
+        // Closed before it was connected.
         const std::error_code ec = asio::error::operation_aborted;
         Fail(Failure::ConnectStart, ec.value(), ec.message());
         return;
     }
     if (!host.empty()) {
-        if (IsReservedInvalid(host)) {
-            asio::post(strand, [self = shared_from_this()] {
-                self->OnResolve(asio::error::host_not_found, asio::ip::tcp::resolver::results_type());
-            });
-            return;
-        }
         resolver.emplace(strand);
         resolver->async_resolve(host, std::to_string(port), asio::ip::tcp::resolver::numeric_service,
                                 asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e,
@@ -119,7 +112,7 @@ void Session::StartConnect() {
 
 void Session::OnResolve(const std::error_code& ec, const asio::ip::tcp::resolver::results_type& results) {
     resolver.reset();
-    if (closing) {
+    if (state.load() == State::Closing) {
         // Closed while resolving: the end of a connection attempt, as if the
         // connect itself had been aborted.
         const std::error_code aborted = asio::error::operation_aborted;
@@ -136,7 +129,7 @@ void Session::OnResolve(const std::error_code& ec, const asio::ip::tcp::resolver
                         asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& e,
                                                                               const asio::ip::tcp::endpoint& to) {
                             if (!e) {
-                                std::lock_guard lock(self->ipLock);
+                                std::lock_guard lock(self->valuesLock);
                                 self->ip = to.address();
                             }
                             self->OnConnect(e);
@@ -148,16 +141,18 @@ void Session::OnConnect(const std::error_code& ec) {
         Fail(Failure::ConnectCompletion, ec.value(), ec.message());
         return;
     }
-    _connected.store(true);
-    state.store(State::Connected);
+    if (!Move({State::Connecting}, State::Connected)) {
+        // Closed while connecting.
+        const std::error_code aborted = asio::error::operation_aborted;
+        Fail(Failure::ConnectCompletion, aborted.value(), aborted.message());
+        return;
+    }
     {
         std::lock_guard lock(reportLock);
-        if (!_closedByClient.load() && _connectedDelegate) _connectedDelegate(shared_from_this());
+        if (!_closedByClient && _connectedDelegate) _connectedDelegate(shared_from_this());
     }
     StartReceive();
-    // The keep-alive starts with the connection, so a server that never says
-    // anything is found out after one interval too.
-    KeepAliveTask();
+    ArmKeepAlive();
 }
 
 void Session::Receive() {
@@ -179,7 +174,7 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
     // After our own close (the keep-alive's, or the owner's) the pending
     // receive may end as an end of stream, since shutdown comes before close:
     // that is still our close, not the server's.
-    if (closing && (ec || n == 0)) {
+    if (state.load() == State::Closing && (ec || n == 0)) {
         Fail(Failure::ReceiveCompletionDisposed, 0, "receive: socket already closed");
         return;
     }
@@ -195,19 +190,20 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
         Fail(Failure::ReceiveCompletion, ec.value(), ec.message());
         return;
     }
+    receivedSinceCheck = true;
 
     const bool filled = static_cast<int32_t>(n) == receiveAsk;
     std::optional<std::string> bad;
     try {
         inBuffer.Length(static_cast<int32_t>(n));
-        Transform(*InSecurity(), inBuffer);
+        Transform(*inSecurity, inBuffer);
         // Octets grows to the exact length; a receive buffer that grows by
         // doubling copies each byte a bounded number of times instead.
         const int32_t need = receiveBuffer.Length() + inBuffer.Length();
         if (receiveBuffer.Capacity() < need) receiveBuffer.Resize(std::max(need, receiveBuffer.Capacity() * 2));
         receiveBuffer.Insert(inBuffer.Buffer(), inBuffer.Length());
         inBuffer.Length(0);
-        bad = Protocol::Cut(receiveBuffer, records, maxFrame);
+        bad = Protocol::Cut(receiveBuffer, records, limits.maxFrame);
     } catch (const std::exception& e) {
         bad = std::string("incoming transform failed: ") + e.what();
     }
@@ -221,29 +217,42 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
         Fail(Failure::Protocol, ProtocolErrorCode, "protocol error: " + *bad);
         return;
     }
+    if (limits.maxUndelivered > 0 && undelivered.load() >= limits.maxUndelivered) {
+        // Delivered posts ResumeReceive once the owner is below the limit.
+        readingHeld.store(true);
+        heldSinceCheck = true;
+        return;
+    }
+    StartReceive();
+}
+
+void Session::Delivered(int64_t bytes) {
+    const int64_t before = undelivered.fetch_sub(bytes);
+    if (limits.maxUndelivered > 0 && before >= limits.maxUndelivered && before - bytes < limits.maxUndelivered)
+        asio::post(strand, [self = shared_from_this()] { self->ResumeReceive(); });
+}
+
+void Session::ResumeReceive() {
+    // Held back, and not closed meanwhile (a close of a held-back session
+    // reports for the receive that was not running).
+    if (!readingHeld.load()) return;
+    readingHeld.store(false);
     StartReceive();
 }
 
 void Session::Deliver(std::vector<Protocol>& batch) {
     if (batch.empty()) return;
-    if (keepAliveActive.load()) {
-        std::shared_ptr<const Protocol> pack;
-        {
-            std::lock_guard lock(keepAliveLock);
-            pack = keepAlivePack;
-        }
-        if (pack) {
-            const auto replies = std::remove_if(batch.begin(), batch.end(),
-                                                [&](const Protocol& r) { return r.Type() == pack->Type(); });
-            if (replies != batch.end()) {
-                keepAliveRecived.store(true);
-                batch.erase(replies, batch.end());
-            }
+    if (keepAliveActive && keepAlivePack) {
+        const auto replies = std::remove_if(batch.begin(), batch.end(),
+                                            [&](const Protocol& r) { return r.Type() == keepAlivePack->Type(); });
+        if (replies != batch.end()) {
+            keepAliveRecived = true;
+            batch.erase(replies, batch.end());
         }
     }
     if (batch.empty()) return;
     std::lock_guard lock(reportLock);
-    if (_closedByClient.load()) return;
+    if (_closedByClient) return;
     if (_receiveBatchDelegate) {
         _receiveBatchDelegate(shared_from_this(), batch);
     } else if (_receiveDelegate) {
@@ -252,89 +261,113 @@ void Session::Deliver(std::vector<Protocol>& batch) {
     }
 }
 
-void Session::Send(const Octets& frame) {
-    std::lock_guard lock(sendLock);
-    outBuffer.Insert(frame.Buffer(), frame.Length());
-    Transform(*_outSecurity, outBuffer);
-    sendBuffer.Insert(outBuffer.Buffer(), outBuffer.Length());
-    outBuffer.Length(0);
-    SendLocked();
+void Session::Send(const Octets& frame) { Send(Octets(frame)); }
+
+void Session::Send(Octets&& frame) {
+    asio::post(strand, [self = shared_from_this(), frame = std::move(frame)]() mutable { self->Write(frame, true); });
 }
 
 void Session::Send() {
-    std::lock_guard lock(sendLock);
-    SendLocked();
+    asio::post(strand, [self = shared_from_this()] { self->StartSocketSend(); });
 }
 
-void Session::SendLocked() {
-    if (sendBuffer.Pos() != 0 || sendBuffer.Length() == 0) return;
-    sendBuffer.Pos(sendBuffer.Length());
-    asio::post(strand, [self = shared_from_this(), view = Octets::Share(sendBuffer)]() mutable {
-        self->StartSocketSend(std::move(view));
-    });
+void Session::Write(Octets& frame, bool script) {
+    if (script) sentSinceCheck = true;
+    Transform(*outSecurity, frame);
+    if (queued.Length() == 0 && queued.Capacity() < frame.Length()) {
+        // Nothing waits: the frame's own storage becomes the queue.
+        std::swap(queued, frame);
+    } else {
+        const int32_t need = queued.Length() + frame.Length();
+        if (queued.Capacity() < need) queued.Resize(std::max(need, queued.Capacity() * 2));
+        queued.Insert(frame.Buffer(), frame.Length());
+    }
+    StartSocketSend();
 }
 
-void Session::StartSocketSend(Octets view) {
+void Session::StartSocketSend() {
+    if (inFlight.Length() > 0 || queued.Length() == 0) return;
     if (!client || !client->is_open()) {
+        queued.Clear();
         Fail(Failure::SendStartDisposed, 0, "send: socket already closed");
         return;
     }
-    const int32_t requested = view.Length();
+    std::swap(inFlight, queued);
+    const int32_t requested = inFlight.Length();
     socketSends.fetch_add(1);
     {
         std::lock_guard lock(reportLock);
         if (sendObserver) sendObserver(requested);
     }
-    const asio::const_buffer bytes(view.Buffer(), static_cast<size_t>(requested));
-    // The handler keeps the share of the storage alive until the socket is
-    // done with it (moved, never copied: a copy of an Octets copies its bytes).
-    client->async_write_some(bytes, asio::bind_executor(strand, [self = shared_from_this(), view = std::move(view),
-                                                                 requested](const std::error_code& ec, size_t taken) {
-                                 self->OnSend(ec, taken, requested);
+    client->async_write_some(asio::const_buffer(inFlight.Buffer(), static_cast<size_t>(requested)),
+                             asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec,
+                                                                                   size_t taken) {
+                                 self->OnSend(ec, taken);
                              }));
 }
 
-void Session::OnSend(const std::error_code& ec, size_t taken, int32_t requested) {
+void Session::OnSend(const std::error_code& ec, size_t taken) {
     if (ec == asio::error::operation_aborted || ec == asio::error::bad_descriptor) {
         // Closed under the send; the outstanding receive reports the close.
+        inFlight.Clear();
+        queued.Clear();
         return;
     }
     if (ec) {
+        inFlight.Clear();
         Fail(Failure::SendCompletion, ec.value(), ec.message());
         return;
     }
     const auto s = static_cast<int32_t>(taken);
-    if (s < requested) partialSends.fetch_add(1);
-    std::lock_guard lock(sendLock);
-    sendBuffer.Pos(0);
-    if (s != sendBuffer.Length()) {
-        sendBuffer.Erase(0, s);
-        SendLocked();
-    } else {
-        sendBuffer.Clear();
+    if (s < inFlight.Length()) {
+        // The rest goes first, and what was queued meanwhile right behind it.
+        partialSends.fetch_add(1);
+        inFlight.Erase(0, s);
+        const int32_t need = inFlight.Length() + queued.Length();
+        if (inFlight.Capacity() < need) inFlight.Resize(need);
+        inFlight.Insert(queued.Buffer(), queued.Length());
+        queued.Clear();
+        std::swap(inFlight, queued);
     }
+    inFlight.Clear();
+    StartSocketSend();
+}
+
+void Session::ArmKeepAlive() {
+    if (!keepAliveActive) return;
+    keepAliveTimer.expires_after(std::chrono::milliseconds(_keepAliveTime.load()));
+    keepAliveTimer.async_wait(asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec) {
+        if (!ec) self->OnKeepAliveTimer();
+    }));
+}
+
+void Session::OnKeepAliveTimer() {
+    if (!keepAliveStarted) {
+        const bool busy = sentSinceCheck && receivedSinceCheck;
+        sentSinceCheck = receivedSinceCheck = false;
+        if (busy) {
+            ArmKeepAlive();
+            return;
+        }
+        keepAliveStarted = true;
+    }
+    KeepAliveTask();
 }
 
 void Session::KeepAliveTask() {
-    if (!keepAliveActive.load() || !_connected.load()) return;
-    std::shared_ptr<const Protocol> pack;
-    {
-        std::lock_guard lock(keepAliveLock);
-        pack = keepAlivePack;
-    }
-    if (!pack) return;
-    if (!keepAliveRecived.load()) {
+    if (!keepAliveActive || state.load() != State::Connected || !keepAlivePack) return;
+    const bool held = heldSinceCheck;
+    heldSinceCheck = readingHeld.load();
+    if (!keepAliveRecived && !held) {
         // No reply during the last interval; the outstanding receive ends and
         // reports the close.
-        Close();
+        CloseSocket();
         return;
     }
-    keepAliveRecived.store(false);
-    Send(pack->Encode());
-    keepAliveTimer.expires_after(std::chrono::milliseconds(_keepAliveTime.load()));
-    keepAliveTimer.async_wait(asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec) {
-        if (!ec) self->KeepAliveTask();
-    }));
+    keepAliveRecived = false;
+    Octets frame = keepAlivePack->Encode();
+    Write(frame, false);
+    ArmKeepAlive();
 }
 
 void Session::Close() {
@@ -342,7 +375,18 @@ void Session::Close() {
 }
 
 void Session::CloseSocket() {
-    closing = true;
+    Move({State::Created, State::Connecting, State::Connected, State::Marked}, State::Closing);
+    ShutSocket();
+    if (readingHeld.exchange(false)) {
+        // No receive is outstanding to end and report the close: report it
+        // as that receive would have.
+        asio::post(strand, [self = shared_from_this()] {
+            self->Fail(Failure::ReceiveCompletionDisposed, 0, "receive: socket already closed");
+        });
+    }
+}
+
+void Session::ShutSocket() {
     keepAliveTimer.cancel();
     if (resolver) resolver->cancel();
     if (client && client->is_open()) {
@@ -353,13 +397,14 @@ void Session::CloseSocket() {
 }
 
 void Session::Fail(Failure where, int32_t code, const std::string& message) {
-    _connected.store(false);
-    state.store(State::Closed);
+    const State before = state.exchange(State::Closed);
     CloseSocket();
-    if (failed.exchange(true)) return;
+    // The first failure of a connection is its end; what fails after it is
+    // the same end seen again.
+    if (before == State::Closed) return;
 
     std::lock_guard lock(reportLock);
-    if (_closedByClient.load()) return;
+    if (_closedByClient) return;
     const Ptr self = shared_from_this();
     const auto error = [&](EErrors kind) {
         if (_expectionDelegate) _expectionDelegate(self, kind, code, message);
@@ -368,27 +413,36 @@ void Session::Fail(Failure where, int32_t code, const std::string& message) {
         if (_oncloseDelegate) _oncloseDelegate(self);
     };
     switch (where) {
+    // The socket never got going: the error says why, the close ends the attempt.
     case Failure::ConnectStart:
     case Failure::ConnectCompletion:
+    // The socket layer failed a receive: its error is the cause of the close.
     case Failure::ReceiveCompletion:
+    // The stream can never be cut: the error says where, the close follows from it.
     case Failure::Protocol:
         error(EErrors::Socket);
         close();
         break;
+    // Our own close ended the receive: the error names the closed socket, then the close.
     case Failure::ReceiveCompletionDisposed:
         error(EErrors::SocketData);
         close();
         break;
+    // A receive or send was started on a socket already gone: the close is
+    // the news, the error only says which operation found it.
     case Failure::ReceiveStartDisposed:
     case Failure::SendStartDisposed:
         close();
         error(EErrors::SocketData);
         break;
+    // The server ended the stream, or took no more: the close is the news,
+    // the error its detail.
     case Failure::ServerClosed:
     case Failure::SendCompletion:
         close();
         error(EErrors::Socket);
         break;
+    // There was no connection, so there is nothing to close.
     case Failure::Resolve:
         error(EErrors::DNS);
         break;
@@ -401,36 +455,55 @@ void Session::Sleep(int32_t milliseconds) {
     for (auto now = Clock::now(); now < end; now = Clock::now()) std::this_thread::sleep_for(end - now);
 }
 
+bool Session::ColosedByClient() const {
+    std::lock_guard lock(reportLock);
+    return _closedByClient;
+}
+
 void Session::ColosedByClient(bool value) {
     std::lock_guard lock(reportLock);
-    _closedByClient.store(value);
+    _closedByClient = value;
+}
+
+void Session::Connected(bool value) {
+    if (value) {
+        Move({State::Marked}, State::Connected);
+    } else {
+        Move({State::Connected}, State::Marked);
+    }
 }
 
 asio::ip::address Session::Ip() const {
-    std::lock_guard lock(ipLock);
+    std::lock_guard lock(valuesLock);
     return ip;
 }
 
 std::shared_ptr<Security> Session::InSecurity() const {
-    std::lock_guard lock(inSecurityLock);
+    std::lock_guard lock(valuesLock);
     return _inSecurity;
 }
 
 void Session::InSecurity(std::shared_ptr<Security> security) {
-    if (!security) security = std::make_shared<NullSecurity>();
-    std::lock_guard lock(inSecurityLock);
-    _inSecurity = std::move(security);
+    security = OrIdentity(std::move(security));
+    {
+        std::lock_guard lock(valuesLock);
+        _inSecurity = security;
+    }
+    asio::post(strand, [self = shared_from_this(), security] { self->inSecurity = security; });
 }
 
 std::shared_ptr<Security> Session::OutSecurity() const {
-    std::lock_guard lock(sendLock);
+    std::lock_guard lock(valuesLock);
     return _outSecurity;
 }
 
 void Session::OutSecurity(std::shared_ptr<Security> security) {
-    if (!security) security = std::make_shared<NullSecurity>();
-    std::lock_guard lock(sendLock);
-    _outSecurity = std::move(security);
+    security = OrIdentity(std::move(security));
+    {
+        std::lock_guard lock(valuesLock);
+        _outSecurity = security;
+    }
+    asio::post(strand, [self = shared_from_this(), security] { self->outSecurity = security; });
 }
 
 Session::ConnectedHandler Session::ConnectedDelegate() const {

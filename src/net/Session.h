@@ -1,15 +1,23 @@
 #pragma once
 // Session: one TCP connection to a game server.
 //
-// Design note. Every socket operation runs on the session's strand of the
-// socket threads, so no caller ever waits on the socket: Connect, Send and
-// Close only hand work to the strand and return. One receive is outstanding
-// from connection to close. At most one socket send is in flight, marked by
-// sendBuffer's Pos; frames queued meanwhile are appended behind it and leave
-// together when it completes. The in-flight send holds a share of
-// sendBuffer's storage, so an append that grows the buffer cannot pull the
-// bytes from under the socket. Handlers capture shared_from_this(): a session
+// Design note. Every socket operation and every piece of a session's own
+// state runs on the session's strand of the socket threads, so no caller
+// ever waits on the socket and the state needs no lock: Connect, Send,
+// Close, SetupKeepAlive and the transform setters only post work to the
+// strand and return (as Asio's chat example posts its writes). Posting keeps
+// the callers' order, so frames reach the outgoing transform, and a new
+// transform takes over, in the order they were handed over. One receive is
+// outstanding from connection to close. At most one socket send is in
+// flight: it owns the bytes it was given (inFlight), frames arriving
+// meanwhile wait in queued and leave together when it completes, behind the
+// rest of a partial send. Handlers capture shared_from_this(): a session
 // lives while an operation of it is pending, so make sessions with Create.
+//
+// State. One value says where a connection is (State): the strand moves it,
+// any thread reads it (Connected), and the scripts' Connected setter may
+// mark a connected session as not connected. Keep-alive bookkeeping, the
+// buffers and the transforms in use are the strand's own.
 //
 // Reports. Every report (connected, record, error, close) is made on a socket
 // thread under the report lock and only while the owner has not closed the
@@ -24,6 +32,19 @@
 // waits on it) and tries the addresses in the resolver's order until one
 // accepts. A failed resolution is reported as (DNS, code, message) alone:
 // there was no connection, so there is no close.
+//
+// Back-pressure. The owner may hold records it was handed before it delivers
+// them (AddUndelivered, then Delivered). With a limit set, a session whose
+// owner holds that many bytes or more starts no further receive until the
+// owner's deliveries bring it below again, so the server's sends back up in
+// TCP instead of in our memory. While reading is held back an unanswered
+// keep-alive closes nothing: the reply may be among the bytes not read.
+//
+// Keep-alive. The first keep-alive leaves one interval after the connection,
+// and only if that interval was not busy both ways (records sent and bytes
+// received); otherwise the check is put off by another interval. So the
+// script's first record is the first thing on the wire, and a server that
+// never speaks is still found out.
 #include <asio/io_context.hpp>
 #include <asio/ip/address.hpp>
 #include <asio/ip/tcp.hpp>
@@ -32,6 +53,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,6 +66,13 @@
 #include "net/Security.h"
 
 namespace Authc {
+
+struct SessionLimits {
+    // Frames from the server above this many bytes are a protocol error.
+    int32_t maxFrame = Protocol::DefaultMaxFrame;
+    // Reading stops while the owner holds this many undelivered bytes (0: no limit).
+    int64_t maxUndelivered = 0;
+};
 
 class Session : public std::enable_shared_from_this<Session> {
 public:
@@ -67,16 +96,14 @@ public:
     // that failed); the socket layer's own codes are all positive.
     static constexpr int32_t ProtocolErrorCode = -2;
 
-    // A session to ip:port on io's socket threads, not connected yet. Frames
-    // from the server above maxFrame bytes are a protocol error.
-    static Ptr Create(asio::io_context& io, const asio::ip::address& ip, int32_t port,
-                      int32_t maxFrame = Protocol::DefaultMaxFrame);
+    using Limits = SessionLimits;
+
+    // A session to ip:port on io's socket threads, not connected yet.
+    static Ptr Create(asio::io_context& io, const asio::ip::address& ip, int32_t port, Limits limits = {});
     // A session to the host name host, resolved when it connects. Resolution
     // failure reports (this session, DNS, the resolver's code, its message)
-    // and nothing more; a name under the reserved domain "invalid" fails
-    // that way without any resolver traffic.
-    static Ptr Create(asio::io_context& io, std::string host, int32_t port,
-                      int32_t maxFrame = Protocol::DefaultMaxFrame);
+    // and nothing more.
+    static Ptr Create(asio::io_context& io, std::string host, int32_t port, Limits limits = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -86,9 +113,10 @@ public:
     void SetupKeepAlive(Protocol protocol, int32_t escape);
     // Starts connecting and returns at once; a second call does nothing.
     void Connect();
-    // Queues one frame (transformed by OutSecurity in the order callers took
-    // the send lock) and makes sure a send is running. Any thread.
+    // Queues one frame (transformed by OutSecurity in the order of the calls)
+    // and makes sure a send is running. Any thread.
     void Send(const Octets& frame);
+    void Send(Octets&& frame);
     // Restarts the sending of what is queued, if no send is running.
     void Send();
     // Starts one receive; the session does this itself after connecting and
@@ -107,17 +135,21 @@ public:
     const std::string& Host() const { return host; }
     int32_t Port() const { return port; }
 
-    bool ColosedByClient() const { return _closedByClient.load(); }
+    bool ColosedByClient() const;
     // Once this returns with true, the session reports nothing any more.
     void ColosedByClient(bool value);
-    bool Connected() const { return _connected.load(); }
-    void Connected(bool value) { _connected.store(value); }
+    bool Connected() const { return state.load() == State::Connected; }
+    // Kept for the scripts: false makes a connected session count as not
+    // connected (records are dropped before they reach it, the keep-alive
+    // stops) without closing it; true undoes that.
+    void Connected(bool value);
 
     int32_t keepAliveTime() const { return _keepAliveTime.load(); }
     void keepAliveTime(int32_t ms) { _keepAliveTime.store(ms); }
 
-    // The transforms; replacing one is a single swap, and the next block
-    // through that direction uses the new transform. A null one means identity.
+    // The transforms; a replacement takes over on the strand, for the frames
+    // sent after the call and the bytes received after it. A null one means
+    // identity.
     std::shared_ptr<Security> InSecurity() const;
     void InSecurity(std::shared_ptr<Security> security);
     std::shared_ptr<Security> OutSecurity() const;
@@ -136,65 +168,99 @@ public:
     CloseHandler OnCloseDelegate() const;
     void OnCloseDelegate(CloseHandler h);
 
+    // The owner's account of records it took from the receive handlers and
+    // has not delivered yet, in bytes (Protocol::Footprint). Any thread;
+    // Delivered lets a held-back session read again once below the limit.
+    void AddUndelivered(int64_t bytes) { undelivered.fetch_add(bytes); }
+    void Delivered(int64_t bytes);
+    int64_t Undelivered() const { return undelivered.load(); }
+    // True while reading is held back for the owner to catch up.
+    bool ReadingHeld() const { return readingHeld.load(); }
+
     void SetSendObserver(SendObserver observer);
     // Socket sends started, and completed sends that took fewer bytes than asked.
     uint64_t SocketSends() const { return socketSends.load(); }
     uint64_t PartialSends() const { return partialSends.load(); }
 
 private:
-    // Where a failure happened; each has its own report order.
+    // Where a failure happened; each has its own report order (Fail).
     enum class Failure {
         ConnectStart, ConnectCompletion, ReceiveStartDisposed, ReceiveCompletion,
         ReceiveCompletionDisposed, ServerClosed, SendStartDisposed, SendCompletion, Protocol, Resolve
     };
-    enum class State : uint8_t { Created, Connecting, Connected, Closed };
+    enum class State : uint8_t {
+        Created,     // Connect not called yet
+        Connecting,  // resolving the name, or connecting
+        Connected,   // receiving; frames go out
+        Marked,      // connected, but a script said it is not (Connected(false))
+        Closing,     // we closed the socket (keep-alive, owner): the failure that follows is that close
+        Closed,      // the end is reported (or silenced); nothing more is
+    };
 
-    Session(asio::io_context& io, const asio::ip::address& ip, std::string host, int32_t port, int32_t maxFrame);
+    Session(asio::io_context& io, const asio::ip::address& ip, std::string host, int32_t port, Limits limits);
 
+    // Moves state from one of from to to; false when it was elsewhere.
+    bool Move(std::initializer_list<State> from, State to);
     void StartConnect();
     void OnResolve(const std::error_code& ec, const asio::ip::tcp::resolver::results_type& results);
     void OnConnect(const std::error_code& ec);
     void StartReceive();
     void OnReceive(const std::error_code& ec, size_t n);
+    void ResumeReceive();
     // Keep-alive replies are taken out of batch; the rest is reported.
     void Deliver(std::vector<Protocol>& batch);
-    void SendLocked();
-    void StartSocketSend(Octets view);
-    void OnSend(const std::error_code& ec, size_t taken, int32_t requested);
+    // Transforms frame and queues it; script frames count as traffic for the keep-alive.
+    void Write(Octets& frame, bool script);
+    void StartSocketSend();
+    void OnSend(const std::error_code& ec, size_t taken);
+    void ArmKeepAlive();
+    void OnKeepAliveTimer();
     void KeepAliveTask();
     void CloseSocket();
+    void ShutSocket();
     void Fail(Failure where, int32_t code, const std::string& message);
 
     asio::strand<asio::io_context::executor_type> strand;
     const std::string host;
     const int32_t port;
-    const int32_t maxFrame;
-
-    mutable std::mutex ipLock;
-    asio::ip::address ip;
+    const Limits limits;
+    std::atomic<State> state{State::Created};
 
     // Strand only.
+    bool connectStarted = false;
     std::optional<asio::ip::tcp::resolver> resolver;
-    bool closing = false;
     std::optional<asio::ip::tcp::socket> client;
-    asio::steady_timer keepAliveTimer;
+    std::shared_ptr<Security> inSecurity;
+    std::shared_ptr<Security> outSecurity;
     Octets inBuffer{BufferSize};
     Octets receiveBuffer;
     std::vector<Protocol> records;
     int32_t receiveAsk = 0;
+    std::atomic<bool> readingHeld{false};  // read anywhere, written here
+    Octets inFlight;  // what the running socket send was given; empty when none runs
+    Octets queued;    // transformed bytes waiting for the next socket send
+    asio::steady_timer keepAliveTimer;
+    std::shared_ptr<const Protocol> keepAlivePack;
+    bool keepAliveActive = false;
+    bool keepAliveRecived = true;
+    // The keep-alive exchange has begun; before it, the traffic of the last interval.
+    bool keepAliveStarted = false;
+    bool sentSinceCheck = false;
+    bool receivedSinceCheck = false;
+    // Reading held back since the last keep-alive check.
+    bool heldSinceCheck = false;
 
-    // The send lock guards outBuffer, the outgoing transform, sendBuffer and
-    // its in-flight mark. Re-entrant: a send completion runs Send under it.
-    mutable std::recursive_mutex sendLock;
-    Octets outBuffer{BufferSize};
-    Octets sendBuffer;
+    // What any thread may read: the address connected to and the transforms
+    // last handed over (the strand's own copies take over after them).
+    mutable std::mutex valuesLock;
+    asio::ip::address ip;
+    std::shared_ptr<Security> _inSecurity;
     std::shared_ptr<Security> _outSecurity;
 
-    mutable std::mutex inSecurityLock;
-    std::shared_ptr<Security> _inSecurity;
-
-    // Guards the handler slots and every report.
+    // Guards the handler slots, _closedByClient and every report. Re-entrant:
+    // a handler may call back into its session (ColosedByClient, a delegate).
     mutable std::recursive_mutex reportLock;
+    bool _closedByClient = false;
     ConnectedHandler _connectedDelegate;
     ReceiveHandler _receiveDelegate;
     ReceiveBatchHandler _receiveBatchDelegate;
@@ -202,16 +268,8 @@ private:
     CloseHandler _oncloseDelegate;
     SendObserver sendObserver;
 
-    mutable std::mutex keepAliveLock;
-    std::shared_ptr<const Protocol> keepAlivePack;
-
-    std::atomic<bool> _closedByClient{false};
-    std::atomic<bool> _connected{false};
-    std::atomic<bool> keepAliveRecived{true};
-    std::atomic<bool> keepAliveActive{false};
     std::atomic<int32_t> _keepAliveTime{3000};
-    std::atomic<State> state{State::Created};
-    std::atomic<bool> failed{false};
+    std::atomic<int64_t> undelivered{0};
     std::atomic<uint64_t> socketSends{0};
     std::atomic<uint64_t> partialSends{0};
 };

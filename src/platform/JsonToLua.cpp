@@ -58,22 +58,6 @@ bool PushValue(lua_State* L, const nlohmann::json& v, int depth) {
 
 }  // namespace
 
-std::optional<nlohmann::json> JsonToLua::ParseObject(std::string_view body) {
-    if (body.empty()) return std::nullopt;
-    // The depth is checked while parsing, so a hostile reply is never built
-    // deeper than we are willing to walk.
-    bool tooDeep = false;
-    auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                     event == nlohmann::json::parse_event_t::array_start;
-        if (opens && depth >= kMaxDepth) tooDeep = true;
-        return !tooDeep;
-    };
-    nlohmann::json v = nlohmann::json::parse(body, guard, false);
-    if (tooDeep || v.is_discarded() || !v.is_object()) return std::nullopt;
-    return v;
-}
-
 bool JsonToLua::Push(lua_State* L, const nlohmann::json& value) { return PushValue(L, value, 0); }
 
 lua::LuaRef JsonToLua::ToRef(lua_State* L, const nlohmann::json& value) {

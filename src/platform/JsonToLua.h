@@ -4,24 +4,17 @@
 // stay integers where they are whole, strings and booleans stay as they are.
 #include <nlohmann/json.hpp>
 
-#include <optional>
-#include <string_view>
-
 #include <lua.hpp>
 
+#include "platform/PlatformText.h"
 #include "scripting/lua/LuaRef.h"
 
 namespace gs {
 
 class JsonToLua {
 public:
-    // Most lists and maps a reply may nest, the outermost one included;
-    // deeper replies are refused rather than walked.
-    static constexpr int kMaxDepth = 64;
-
-    // The body as a JSON object, or nullopt when it is empty, not JSON, not
-    // an object, or nested deeper than kMaxDepth.
-    static std::optional<nlohmann::json> ParseObject(std::string_view body);
+    // Most lists and maps a pushed value may nest: a reply's bound.
+    static constexpr int kMaxDepth = PlatformText::kMaxReplyDepth;
 
     // Pushes value as described above (one value; nil for null). False, with
     // nothing pushed, when it is nested deeper than kMaxDepth or the Lua

@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
+#include "net/AuthcManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformText.h"
-#include "platform/ScriptTable.h"
-#include "scripting/lua/LuaCall.h"
 #include "shell/LogManager.h"
 
 namespace gs {
@@ -14,10 +13,7 @@ namespace gs {
 namespace {
 
 std::optional<nlohmann::json> ObjectOf(const std::optional<std::string>& msg) {
-    if (!msg || msg->empty()) return std::nullopt;
-    nlohmann::json v = nlohmann::json::parse(*msg, nullptr, false);
-    if (v.is_discarded() || !v.is_object()) return std::nullopt;
-    return v;
+    return msg ? PlatformText::ParseObject(*msg) : std::nullopt;
 }
 
 // A member the native part left out reads as empty text.
@@ -38,7 +34,7 @@ void PlatformBehaviour::OnLoginResult(const std::optional<std::string>& msg) {
         Log().LogError("login sdk result data null");
         return;
     }
-    ScriptTable::Global("LoginManager").Call("UpdateLoadingDlg", std::string("reqServerInfo"));
+    if (PlatformScriptPort* port = PlatformManager::ScriptPort()) port->UpdateLoadingDlg("reqServerInfo");
     Log().LogDebug("login sdk success");
     pm.SetSdkLogin(true);
     pm.SetSdkUid(Member(*obj, "uid"));
@@ -63,7 +59,7 @@ void PlatformBehaviour::OnBindAccountResult(const std::optional<std::string>& ms
     PlatformManager& pm = PlatformManager::GetInstance();
     pm.SetAccountType(Member(*obj, "accountType"));
     pm.SetAccountNickName(Member(*obj, "accountNickName"));
-    ScriptTable::Global("LoginManager").CallOrReport("OnAccountBindSuccess");
+    if (PlatformScriptPort* port = PlatformManager::ScriptPort()) port->OnAccountBindSuccess();
 }
 
 void PlatformBehaviour::OnPurchaseResult(const std::optional<std::string>& msg) {
@@ -75,20 +71,16 @@ void PlatformBehaviour::OnPurchaseResult(const std::optional<std::string>& msg) 
 
 void PlatformBehaviour::OnDisconnectResult(const std::optional<std::string>&) {
     Log().LogDebug("login failed, retry");
-    ScriptTable manager = ScriptTable::Global("LuaProtocolManager");
-    if (!manager.Has("OnDisconnet")) {
-        manager.CallOrReport("OnDisconnet");
+    // The same notice a dropped game-server connection gives, through the
+    // same port, but now, not behind the network manager's queues. Before the
+    // network manager runs no script can be listening; making it here would
+    // bind its port before the scripts have made their table.
+    Authc::AuthcManager* net = Authc::AuthcManager::GetInstanceNotCreate();
+    if (!net || !net->Port()) {
+        Log().LogError("the network manager is not running; the offline notice is skipped");
         return;
     }
-    // The same notice a dropped game-server connection gives, but now, not
-    // behind the network manager's queues.
-    lua_State* L = manager.State();
-    lua_createtable(L, 0, 1);
-    lua_pushliteral(L, "Str_player_offline_error");
-    lua_setfield(L, -2, "failType");
-    lua::LuaRef notice = lua::LuaRef::FromStack(L, -1);
-    lua_pop(L, 1);
-    manager.Call("OnDisconnet", notice);
+    net->Port()->OnDisconnet(std::string(Authc::AuthcManager::OfflineFailType));
 }
 
 void PlatformBehaviour::OnClickAgreementRefuse(const std::optional<std::string>&) {

@@ -3,7 +3,8 @@
 // name: login, logout, account binding, purchase, disconnection, refusal of
 // the user agreement, the device push token and a request to quit. Each
 // callback runs on the main thread, updates PlatformManager, writes one log
-// line and, for some, calls the scripts. It has no fields and no per-frame
+// line and, for some, tells the scripts (through PlatformManager's script
+// port, or the network's for a disconnection). It has no fields and no per-frame
 // work.
 //
 // JSON arguments count only when they parse to an object; a member the
@@ -32,7 +33,8 @@ public:
     void OnBindAccountResult(const std::optional<std::string>& msg);
     // Logged only: the scripts learn of purchases from their game server.
     void OnPurchaseResult(const std::optional<std::string>& msg);
-    // Gives "LuaProtocolManager"."OnDisconnet" the offline notice at once.
+    // Gives the scripts the network's offline notice at once, through the
+    // network manager's script port.
     void OnDisconnectResult(const std::optional<std::string>& msg);
     // Quits the application.
     void OnClickAgreementRefuse(const std::optional<std::string>& msg);

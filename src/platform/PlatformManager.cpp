@@ -4,12 +4,12 @@
 
 #include <cctype>
 #include <chrono>
+#include <memory>
+#include <string_view>
 
-#include "platform/JsonToLua.h"
 #include "platform/NativeBridge.h"
 #include "platform/NetworkInterfaces.h"
 #include "platform/PlatformText.h"
-#include "platform/ScriptTable.h"
 #include "shell/BuildSettings.h"
 #include "shell/LogManager.h"
 #include "shell/PlatformProfile.h"
@@ -20,9 +20,6 @@ namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-// Replies of the platform are small; anything larger is refused, not held.
-constexpr std::size_t kMaxReplyBytes = std::size_t{1} << 20;
 
 LogManager& Log() { return LogManager::GetInstance(); }
 
@@ -38,6 +35,13 @@ bool ReadText(const json& obj, const char* name, std::string& out) {
     return true;
 }
 
+// The text form of an optional member; empty when it is absent or no plain value.
+std::string OptionalText(const json& obj, const char* name) {
+    std::string out;
+    ReadText(obj, name, out);
+    return out;
+}
+
 // The first element of obj's list `name`, when it is a map.
 const json* FirstOf(const json& obj, const char* name) {
     if (!obj.is_object()) return nullptr;
@@ -47,29 +51,75 @@ const json* FirstOf(const json& obj, const char* name) {
 }
 
 // The init reply names the hosts the next requests (the login ticket among
-// them) go to: a host must be a bare host[:port], and a path must be a plain
-// path, so that no reply can move the request somewhere its text does not say.
-bool IsHost(const std::string& s) {
-    if (s.empty()) return false;
-    for (unsigned char c : s) {
-        bool ok = std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']';
-        if (!ok) return false;
-    }
-    return true;
-}
+// them) go to: a host must be a bare host[:port], optionally followed by a
+// plain path, so that no reply can move the request somewhere its text does
+// not say (no scheme, user info, query or fragment).
 bool IsPath(const std::string& s) {
     if (s.empty() || s.front() != '/') return false;
     for (unsigned char c : s)
         if (c <= 0x20 || c >= 0x7F || c == '?' || c == '#' || c == '\\') return false;
     return true;
 }
+bool IsHostAndPath(const std::string& s) {
+    const std::size_t slash = s.find('/');
+    const std::string_view authority = std::string_view(s).substr(0, slash);
+    std::string_view host = authority, port;
+    bool hasPort = false;
+    if (authority.starts_with('[')) {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        host = authority.substr(1, close - 1);
+        const std::string_view rest = authority.substr(close + 1);
+        if (!rest.empty()) {
+            if (rest.front() != ':') return false;
+            hasPort = true;
+            port = rest.substr(1);
+        }
+        for (unsigned char c : host)
+            if (!std::isxdigit(c) && c != ':' && c != '.') return false;
+    } else {
+        if (const std::size_t colon = authority.find(':'); colon != std::string_view::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
+            hasPort = true;
+        }
+        for (unsigned char c : host)
+            if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+    }
+    if (host.empty() || (hasPort && (port.empty() || port.size() > 5))) return false;
+    for (unsigned char c : port)
+        if (!std::isdigit(c)) return false;
+    return slash == std::string::npos || IsPath(s.substr(slash));
+}
 
+// The reply as a JSON object, or nothing: a failed request, a body that is
+// not an object, or one over the cap, which is never held.
 std::optional<json> ReplyObject(const HttpResponse& r) {
     if (!r.IsSuccess()) return std::nullopt;
-    return JsonToLua::ParseObject(r.body);
+    if (r.bodyDropped) {
+        Log().LogError("platform: a reply larger than " + BuildSettings::Get("platform.reply.max") +
+                       " bytes (platform.reply.max) is not read");
+        return std::nullopt;
+    }
+    return PlatformText::ParseObject(r.body);
+}
+
+std::unique_ptr<PlatformScriptPort>& InstalledPort() {
+    static std::unique_ptr<PlatformScriptPort> port;
+    return port;
+}
+
+// Hands an outcome to the scripts' port, when one is installed.
+template <class Fn>
+void Deliver(Fn&& fn) {
+    if (PlatformScriptPort* port = InstalledPort().get()) fn(*port);
 }
 
 }  // namespace
+
+void PlatformManager::SetScriptPort(std::unique_ptr<PlatformScriptPort> port) { InstalledPort() = std::move(port); }
+
+PlatformScriptPort* PlatformManager::ScriptPort() { return InstalledPort().get(); }
 
 PlatformManager::PlatformManager() {
     // iOS builds take the IOS_ entries; every other profile the android ones.
@@ -146,7 +196,10 @@ HttpRequest PlatformManager::MakeRequest(std::string url) const {
     std::chrono::milliseconds wait{BuildSettings::GetInt("platform.http.timeout")};
     rq.connectTimeout = wait;
     rq.transferTimeout = wait;
-    rq.maxBodyBytes = kMaxReplyBytes;
+    // Whether a request succeeded is its status: a body too large to hold is
+    // dropped, not a failure.
+    rq.maxBodyBytes = static_cast<std::size_t>(BuildSettings::GetInt("platform.reply.max"));
+    rq.dropLongBody = true;
     return rq;
 }
 
@@ -163,12 +216,13 @@ void PlatformManager::LoginPlatform() {
 
 void PlatformManager::OnInitReply(const HttpResponse& r) {
     auto reply = ReplyObject(r);
-    std::string game, channel, passport, loginUri, notify, needDownload;
-    // Nothing is kept unless the whole reply is usable.
+    std::string game, channel, passport, loginUri, notify;
+    // Nothing is kept unless the whole reply is usable. Only a download asks
+    // for "isNeedDownload"; without it the login goes on.
     if (!reply || !ReadText(*reply, "appGame", game) || !ReadText(*reply, "appChannel", channel) ||
         !ReadText(*reply, "passporturl", passport) || !ReadText(*reply, "loginURI", loginUri) ||
-        !ReadText(*reply, "notifyurl", notify) || !ReadText(*reply, "isNeedDownload", needDownload) ||
-        !IsHost(passport) || !IsHost(notify) || !IsPath(loginUri)) {
+        !ReadText(*reply, "notifyurl", notify) || !IsHostAndPath(passport) || !IsHostAndPath(notify) ||
+        !IsPath(loginUri)) {
         Log().LogError("init platform fail");
         return;
     }
@@ -178,8 +232,8 @@ void PlatformManager::OnInitReply(const HttpResponse& r) {
     _platformPassportUrl = std::move(passport);
     _platformLoginUri = std::move(loginUri);
     _platformNotifyUrl = std::move(notify);
-    if (needDownload == "true") {
-        ScriptTable::Global("LoginManager").Call("OnNeedDownLoad");
+    if (OptionalText(*reply, "isNeedDownload") == "true") {
+        Deliver([](PlatformScriptPort& port) { port.OnNeedDownLoad(); });
         return;
     }
     DoLoginPlatform();
@@ -216,10 +270,7 @@ void PlatformManager::OnLoginReply(const HttpResponse& r) {
     }
     Log().LogDebug("login platform success");
     _subGameId = std::move(subGameId);
-    ScriptTable login = ScriptTable::Global("LoginManager");
-    if (!login.Has("SetServerAddress") || !login.Has("OnLoginResult")) return;
-    login.Call("SetServerAddress", addr);
-    login.Call("OnLoginResult", passport, token);
+    Deliver([&](PlatformScriptPort& port) { port.OnLoginResult(addr, passport, token); });
 }
 
 void PlatformManager::DoQuestProductListFromPlatform(const std::string& passport, const std::string& roleID,
@@ -238,11 +289,8 @@ void PlatformManager::DoQuestProductListFromPlatform(const std::string& passport
     Log().LogDebug("payment url is :" + url);
     Client.Send(MakeRequest(std::move(url)), [](const HttpResponse& r) {
         if (!r.IsSuccess()) return;
-        ScriptTable shop = ScriptTable::Global("ShopManager");
-        if (!shop.Has("Init")) return;
-        auto reply = JsonToLua::ParseObject(r.body);
-        lua::LuaRef value = reply ? JsonToLua::ToRef(shop.State(), *reply) : lua::LuaRef();
-        shop.Call("Init", value);
+        auto reply = ReplyObject(r);
+        Deliver([&](PlatformScriptPort& port) { port.ShopInit(reply ? &*reply : nullptr); });
     }).Detach();
 }
 
@@ -252,22 +300,19 @@ void PlatformManager::Purchase(const std::string& productId, const std::string& 
         "androidPurchase", {productId, productName, amount, _subGameId, roleId, roleLevel, std::string("0")});
 }
 
-void PlatformManager::PostQuestion(const char* path, std::string body, const char* fn, Quietness onFail) {
+void PlatformManager::PostQuestion(const char* path, std::string body, GmReply deliver, Quietness onFail) {
     HttpRequest rq = MakeRequest(GetPlatformQAUrl() + path);
     rq.method = HttpMethod::Post;
     rq.body = std::move(body);
     rq.contentType = "text/plain";
-    std::string function = fn;
-    Client.Send(std::move(rq), [function, onFail](const HttpResponse& r) {
+    Client.Send(std::move(rq), [deliver, onFail](const HttpResponse& r) {
         if (!r.IsSuccess()) {
             if (onFail == Quietness::LogFail) Log().LogError("FAIL");
             return;
         }
-        ScriptTable gm = ScriptTable::Global("GmManager");
-        if (!gm.Has(function)) return;
-        auto reply = JsonToLua::ParseObject(r.body);
+        auto reply = ReplyObject(r);
         if (!reply) return;
-        gm.Call(function, JsonToLua::ToRef(gm.State(), *reply));
+        Deliver([&](PlatformScriptPort& port) { (port.*deliver)(*reply); });
     }).Detach();
 }
 
@@ -287,19 +332,19 @@ void PlatformManager::DoSendQuestion(const std::string& passport, const std::str
                          {"roleLevel", roleLevel},
                          {"roleVIP", "0"},
                          {"locale", "en_US"}};
-    PostQuestion("/feedback/post/publish", PlatformText::Serialize(body), "OnHandlerSendOver", Quietness::LogFail);
+    PostQuestion("/feedback/post/publish", PlatformText::Serialize(body), &PlatformScriptPort::OnHandlerSendOver, Quietness::LogFail);
 }
 
 void PlatformManager::DoGetAllMyQuestions(const std::string& passport, const std::string& roleId,
                                           const std::string& roleName) {
     ordered_json body = {{"passport", passport}, {"game", _appGame},     {"subgame", _subGameId},
                          {"roleId", roleId},     {"roleName", roleName}, {"locale", "en_US"}};
-    PostQuestion("/feedback/post/list", PlatformText::Serialize(body), "OnGetQuestions", Quietness::Silent);
+    PostQuestion("/feedback/post/list", PlatformText::Serialize(body), &PlatformScriptPort::OnGetQuestions, Quietness::Silent);
 }
 
 void PlatformManager::DoGetQuestionReceive(const std::string& subjectId, const std::string& /*subjectTitle*/) {
     ordered_json body = {{"id", subjectId}, {"locale", "en_US"}};
-    PostQuestion("/feedback/reply/list", PlatformText::Serialize(body), "ShowQuestionContent", Quietness::Silent);
+    PostQuestion("/feedback/reply/list", PlatformText::Serialize(body), &PlatformScriptPort::ShowQuestionContent, Quietness::Silent);
 }
 
 void PlatformManager::DoSendQustionRespone(const std::string& passport, const std::string& roleId,
@@ -311,7 +356,7 @@ void PlatformManager::DoSendQustionRespone(const std::string& passport, const st
                          {"roleLevel", roleLevel},
                          {"roleVIP", "0"},
                          {"locale", "en_US"}};
-    PostQuestion("/feedback/reply/publishByUser", PlatformText::Serialize(body), "OnHandlerSendOver",
+    PostQuestion("/feedback/reply/publishByUser", PlatformText::Serialize(body), &PlatformScriptPort::OnHandlerSendOver,
                  Quietness::LogFail);
 }
 

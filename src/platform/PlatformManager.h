@@ -3,21 +3,29 @@
 // the build's ids, the platform's web addresses, the native SDK's login and
 // the platform's own web login. It drives the login chain (the SDK account,
 // then the platform's init request, then its login request, then the
-// game-server address, passport and token for "LoginManager"), fetches the
-// product list for "ShopManager", posts customer-service questions for
-// "GmManager", forwards commands to the native part and answers device and
-// build questions. Main thread only: script calls, native messages and HTTP
-// replies all arrive there.
+// game-server address, passport and token for the scripts), fetches the
+// product list, posts customer-service questions, forwards commands to the
+// native part and answers device and build questions. Main thread only:
+// script calls, native messages and HTTP replies all arrive there.
+//
+// It knows nothing of Lua: outcomes for the scripts go through a
+// PlatformScriptPort, as the network manager's go through its
+// ProtocolScriptPort; the script surface installs the one that calls the
+// Lua tables.
 //
 // Replies are outside input: a reply that fails, is not a JSON object or
 // lacks a member that is read ends its step with the step's fail line and
-// changes nothing. Query values are percent-encoded. The SDK token, the login
-// ticket and the platform token never reach the log.
+// changes nothing. A request succeeds or fails by its status; a body over
+// `platform.reply.max` (16 MiB) is dropped unread, never held. Query values
+// are percent-encoded. The SDK token, the login ticket and the platform
+// token never reach the log.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpRequestHandle.h"
+#include "platform/PlatformScriptPort.h"
 #include "platform/PlatformType.h"
 #include "shell/Singleton.h"
 
@@ -71,16 +79,15 @@ public:
     std::string GetPlatformQAUrl() const;
 
     // The init request. Its reply keeps the game, channel and addresses, then
-    // calls "LoginManager"."OnNeedDownLoad" when it asks for a new app
-    // package, or goes on with DoLoginPlatform. A newer chain replaces one
+    // tells the port OnNeedDownLoad when it asks for a new app package, or
+    // goes on with DoLoginPlatform. A newer chain replaces one
     // still in flight.
     void LoginPlatform();
-    // The web login. Its reply keeps the sub-game id, then calls
-    // "LoginManager"."SetServerAddress"(address) and "OnLoginResult"(passport,
-    // token) when the table has both.
+    // The web login. Its reply keeps the sub-game id, then gives the port the
+    // address, passport and token.
     void DoLoginPlatform();
 
-    // The product list, handed to "ShopManager"."Init" (nil unless the reply
+    // The product list, handed to the port's ShopInit (null unless the reply
     // is a JSON object). A failed request calls nothing.
     void DoQuestProductListFromPlatform(const std::string& passport, const std::string& roleID,
                                         const std::string& roleLevel);
@@ -89,7 +96,7 @@ public:
                   const std::string& roleId, const std::string& roleLevel);
 
     // Customer-service questions: JSON posts whose replies (JSON objects only)
-    // go to "GmManager". A failed post logs "FAIL"; a failed listing nothing.
+    // go to the port. A failed post logs "FAIL"; a failed listing nothing.
     void DoSendQuestion(const std::string& passport, const std::string& roleId, const std::string& roleName,
                         const std::string& roleLevel, const std::string& subject, const std::string& content);
     void DoGetAllMyQuestions(const std::string& passport, const std::string& roleId, const std::string& roleName);
@@ -97,6 +104,11 @@ public:
     void DoGetQuestionReceive(const std::string& subjectId, const std::string& subjectTitle);
     void DoSendQustionRespone(const std::string& passport, const std::string& roleId, const std::string& roleName,
                               const std::string& roleLevel, const std::string& id, const std::string& content);
+
+    // Where outcomes reach the scripts: the script surface installs the port
+    // to the Lua tables; none installed, they reach nobody.
+    static void SetScriptPort(std::unique_ptr<PlatformScriptPort> port);
+    static PlatformScriptPort* ScriptPort();
 
     // Native commands. SdkLogin first forgets the SDK login.
     void SdkLogin(bool auto_login);
@@ -106,9 +118,10 @@ public:
 
 private:
     enum class Quietness { LogFail, Silent };
-    // Sends a customer-service post to path; the reply object goes to
-    // "GmManager".fn.
-    void PostQuestion(const char* path, std::string body, const char* fn, Quietness onFail);
+    using GmReply = void (PlatformScriptPort::*)(const nlohmann::json&);
+    // Sends a customer-service post to path; the reply object goes to the
+    // port's `deliver`.
+    void PostQuestion(const char* path, std::string body, GmReply deliver, Quietness onFail);
     HttpRequest MakeRequest(std::string url) const;
     void OnInitReply(const HttpResponse& r);
     void OnLoginReply(const HttpResponse& r);

@@ -1,5 +1,7 @@
 #include "platform/PlatformText.h"
 
+#include "engine/core/JsonText.h"
+
 namespace gs {
 
 namespace {
@@ -16,6 +18,13 @@ std::string TextFormOf(const J& v) {
     }
 }
 }  // namespace
+
+std::optional<nlohmann::json> PlatformText::ParseObject(std::string_view body) {
+    if (body.empty()) return std::nullopt;
+    auto v = ParseJson(body, nullptr, kMaxReplyDepth);
+    if (!v || !v->is_object()) return std::nullopt;
+    return v;
+}
 
 std::string PlatformText::TextForm(const nlohmann::json& value) { return TextFormOf(value); }
 std::string PlatformText::TextForm(const nlohmann::ordered_json& value) { return TextFormOf(value); }

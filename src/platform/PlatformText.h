@@ -1,9 +1,10 @@
 #pragma once
-// Text rules of the publisher platform's web interface: how a JSON value reads
-// as text, how a value goes into a query, and how a request body is written.
+// Text rules of the publisher platform's web interface: how a reply is read,
+// how a JSON value reads as text, how a value goes into a query, and how a request body is written.
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,15 @@ namespace gs {
 
 class PlatformText {
 public:
+    // Most lists and maps a reply may nest, the outermost one included;
+    // deeper replies are refused rather than walked.
+    static constexpr int kMaxReplyDepth = 64;
+
+    // The body as a JSON object, or nullopt when it is empty, not JSON, not
+    // an object, or nested deeper than kMaxReplyDepth. Replies and native
+    // messages are read this one way.
+    static std::optional<nlohmann::json> ParseObject(std::string_view body);
+
     // A JSON value as text: a string unchanged, an integer in decimal, a
     // boolean as "True" or "False", null as empty text, any other number in
     // its shortest round-trip form, a list or map as its compact JSON text.

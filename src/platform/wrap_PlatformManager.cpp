@@ -1,7 +1,9 @@
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "platform/LuaPlatformPort.h"
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "platform/Wraps.h"
@@ -77,6 +79,10 @@ void RegisterPlatform(lua_State* L) {
         .Method("OnClickAgreementRefuse", [](PB& b, std::optional<std::string> m) { b.OnClickAgreementRefuse(m); })
         .Method("OnRetrieveToken", [](PB& b, std::optional<std::string> m) { b.OnRetrieveToken(m); })
         .Method("OnExitGame", &PB::OnExitGame);
+
+    // The platform's outcomes reach this environment's tables. The port looks
+    // them up at each call and holds nothing of the state.
+    PM::SetScriptPort(std::make_unique<LuaPlatformPort>());
 }
 
 }  // namespace gs

@@ -13,6 +13,7 @@
 #include "resources/ResourceManager.h"
 #include "scripting/lua/LuaCall.h"
 #include "scripting/LuaManager.h"
+#include "shell/LogManager.h"
 
 namespace gs {
 
@@ -45,10 +46,18 @@ void LuaBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver& re
 
 void LuaBehaviour::Awake() {
     std::string name;
-    std::string source = ResourceManager::GetInstance().LoadLuaScript(mLuaScript, name);
+    std::string source;
+    try {
+        source = ResourceManager::GetInstance().LoadLuaScript(mLuaScript, name);
+    } catch (const std::exception& e) {
+        // A script that does not decipher: the object goes on without it.
+        LogManager::GetInstance().LogError("script " + mLuaScript + " cannot be loaded: " + e.what());
+        return;
+    }
     if (source.empty()) return;
     mLuaEnv = LuaManager::GetInstance().Env();
     auto results = lua::RunChunk(mLuaEnv, source, name);
+    if (IsDestroyed()) return;  // the chunk destroyed this object at once
     if (!results || results->empty()) {
         Console::LogError("Lua脚本没有返回Table对象：" + mLuaScript);
         return;

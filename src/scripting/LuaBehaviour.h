@@ -10,10 +10,11 @@
 // then called at the matching life-cycle steps with the table as their first
 // argument; "Update" also gets the last frame's duration in milliseconds.
 //
-// Without a module (script missing or empty, a chunk that returned a
-// non-table, or nothing: the last writes "Lua脚本没有返回Table对象：" and the
-// path to the engine console) every step and operation does nothing. Script
-// errors go to the environment's error sink and the component goes on.
+// Without a module (script missing or empty, a script that does not
+// decipher: one error line in the log, a chunk that returned a non-table, or
+// nothing: the last writes "Lua脚本没有返回Table对象：" and the path to the
+// engine console) every step and operation does nothing. Script errors go to
+// the environment's error sink and the component goes on.
 //
 // Bindings made through this component (UI events, button clicks, long
 // presses of any object) call back with the module table first. They belong

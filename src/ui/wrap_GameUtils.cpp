@@ -20,7 +20,11 @@ int IsNull(lua_State* L) {
 void RegisterGameUtils(lua_State* L) {
     lua::ClassBuilder<GameUtilsTag>(L, "GameUtils")
         .Static("DecryptBytes", [](std::string bytes) { return GameUtils::DecryptBytes(bytes); })
-        .Static("DecryptText", [](std::string text) { return GameUtils::DecryptText(text); });
+        .Static("DecryptText", [](std::string text) { return GameUtils::DecryptText(text); })
+        .Static("HasEscapeTouchDown", &GameUtils::HasEscapeTouchDown)
+        .Static("HasMultipleTouchDown", &GameUtils::HasMultipleTouchDown)
+        .Static("HasTouchDown", &GameUtils::HasTouchDown)
+        .Static("GetTouchPos", &GameUtils::GetTouchPos);
     lua_getglobal(L, "GameUtils");
     lua_pushcfunction(L, &IsNull);
     lua_setfield(L, -2, "IsNull");

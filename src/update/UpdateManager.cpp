@@ -140,9 +140,13 @@ UpdateManager::UpdateManager()
     : _cvs(Text("")), _nvs(Text("")), _resPath(Common::GetAssetsOutterPath(true, false)), mPrevCvs(Text("")) {}
 
 UpdateManager::~UpdateManager() {
-    if (mWorker.joinable()) mWorker.join();
+    JoinWorker();
     mAlive.reset();
     _dl.reset();
+}
+
+void UpdateManager::JoinWorker() {
+    if (mWorker.joinable()) mWorker.join();
 }
 
 void UpdateManager::SetAssetLoader(AssetLoader loader) { mLoader = std::move(loader); }

@@ -75,6 +75,9 @@ public:
     // Waits for a worker still running and drops the download in flight; no
     // callback of this instance runs afterwards.
     ~UpdateManager();
+    // Waits for the pack worker, if one runs (at exit: its outcome is never
+    // delivered).
+    void JoinWorker();
 
     // What the boot sequence lends: the file reader (default: reads the two
     // directories directly), the UI root the dialogs go under (default:

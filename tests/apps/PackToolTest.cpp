@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <nlohmann/json.hpp>
@@ -62,9 +63,6 @@ TEST_F(PackToolTest, BuildsScriptPacksAssetPacksAndTheManifest) {
 // on many.
 TEST_F(PackToolTest, OutputIsDeterministic) {
     for (int i = 0; i < 40; ++i) Put("scripts/many/s" + std::to_string(i) + ".lua", "return " + std::to_string(i) + "\n");
-    // An asset pack of a script pack's name: the later one (the asset pack) is kept.
-    Put("packs/encrypts/many/s3.txt/pack.json", "{}");
-    Put("packs/encrypts/many/s3.txt/note.txt", "asset");
     gs::BuildPackage(mSrc.str(), mOut.str(), 1);
     gs::test::TempDir again;
     gs::BuildPackage(mSrc.str(), again.str(), 8);
@@ -75,11 +73,8 @@ TEST_F(PackToolTest, OutputIsDeterministic) {
         return files;
     };
     auto one = tree(mOut.path());
-    EXPECT_EQ(one.size(), 47u);  // 42 scripts, 3 more asset packs, the manifest, version.txt
+    EXPECT_EQ(one.size(), 47u);  // 42 scripts, 3 asset packs, the manifest, version.txt
     EXPECT_TRUE(one == tree(again.path()));
-    auto kept = gs::AssetPack::ReadFile(Out("resources/encrypts/many/s3.txt"), nullptr);
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->items()[0].name, "note.txt");
 }
 
 TEST_F(PackToolTest, BadInputNamesTheFile) {
@@ -107,6 +102,71 @@ TEST_F(PackToolTest, BadInputNamesTheFile) {
         }
     }
     EXPECT_THROW(gs::BuildPackage((mSrc.path() / "missing").string(), mOut.str()), gs::PackError);
+}
+
+// Trees that would pack something outside themselves, or two sources into
+// one pack, are refused with the files named; nothing is followed.
+TEST_F(PackToolTest, LinksAndCollidingPathsAreRefused) {
+    gs::test::TempDir outside;
+    gs::test::WriteFile(outside.path() / "secret.txt", "not for the package");
+    gs::test::WriteFile(outside.path() / "lib/x.lua", "return 1\n");
+    using Setup = std::function<void(const fs::path&)>;
+    const struct {
+        const char* what;
+        Setup setup;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"a file link in a pack",
+         [&](const fs::path& src) {
+             gs::test::WriteFile(src / "packs/common/c/pack.json", "{}");
+             fs::create_symlink(outside.path() / "secret.txt", src / "packs/common/c/leak.txt");
+         },
+         {"leak.txt", "symbolic link"}},
+        {"a script link", [&](const fs::path& src) { fs::create_symlink(outside.path() / "lib/x.lua", src / "scripts/x.lua"); },
+         {"scripts/x.lua", "symbolic link"}},
+        {"a directory link", [&](const fs::path& src) { fs::create_directory_symlink(outside.path() / "lib", src / "scripts/lib"); },
+         {"scripts/lib", "symbolic link"}},
+        {"a dangling version link", [&](const fs::path& src) {
+             fs::remove(src / "version.txt");
+             fs::create_symlink(outside.path() / "gone", src / "version.txt");
+         },
+         {"version.txt", "symbolic link"}},
+        {"a pack where the manifest goes",
+         [&](const fs::path& src) { gs::test::WriteFile(src / "packs/Resources/pack.json", "{}"); },
+         {"packs/Resources/pack.json", "the manifest", "'resources'"}},
+        {"scripts differing by case",
+         [&](const fs::path& src) {
+             gs::test::WriteFile(src / "scripts/t/BEH.lua", "return 1\n");
+             gs::test::WriteFile(src / "scripts/t/beh.lua", "return 2\n");
+         },
+         {"scripts/t/BEH.lua", "scripts/t/beh.lua", "encrypts/t/beh.txt"}},
+        {"packs differing by case",
+         [&](const fs::path& src) { gs::test::WriteFile(src / "packs/UI/Main/pack.json", "{}"); },
+         {"packs/UI/Main/pack.json", "packs/ui/main/pack.json", "'ui/main'"}},
+        {"a pack inside another",
+         [&](const fs::path& src) { gs::test::WriteFile(src / "packs/ui/pack.json", "{}"); },
+         {"packs/ui/pack.json", "cannot nest"}},
+        {"JSON nested too deep",
+         [&](const fs::path& src) {
+             gs::test::WriteFile(src / "packs/ui/main/Deep.template.json", std::string(200000, '[') + std::string(200000, ']'));
+         },
+         {"Deep.template.json", "deeper than"}},
+    };
+    for (const auto& c : cases) {
+        gs::test::TempDir src, out;
+        fs::copy(mSrc.path(), src.path(), fs::copy_options::recursive);
+        c.setup(src.path());
+        try {
+            gs::BuildPackage(src.str(), out.str());
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const gs::PackError& e) {
+            for (const auto& m : c.mentions) EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << c.what << ": " << e.what();
+        }
+        for (const auto& e : fs::recursive_directory_iterator(out.path())) {
+            if (!e.is_regular_file()) continue;
+            EXPECT_EQ(gs::test::ReadFile(e.path()).find("not for the package"), std::string::npos) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -27,4 +27,17 @@ if "$bin" run --assets "$work/out" --target nowhere --frames 1 2> "$work/err"; t
 grep -q 'android, ios, windows or editor' "$work/err"
 if "$bin" run --assets "$work/out" --set no.such=1 --frames 1 2> "$work/err"; then exit 1; fi
 grep -q "unknown setting" "$work/err"
+# A bad value ends the run with 2 before the first frame, naming the setting,
+# its type and its range.
+for bad in platform.http.timeout=abc net.threads=100000 net.threads=-1 target.profile=bogus; do
+  rm -rf "$work/fresh"
+  rc=0; "$bin" run --assets "$work/out" --data-dir "$work/fresh" --set "$bad" --frames 1 2> "$work/err" || rc=$?
+  test "$rc" = 2 || { echo "--set $bad: exit $rc"; exit 1; }
+  grep -q "setting ${bad%%=*} (" "$work/err" || { echo "--set $bad:"; cat "$work/err"; exit 1; }
+  test ! -e "$work/fresh/resources/game.log" || { echo "--set $bad: the game started"; exit 1; }
+done
+# The list shows type, default and the current value, --set applied.
+"$bin" run --list-settings --set net.threads=8 > "$work/list"
+grep -qE '^net\.threads +int 1\.\.64 +"2" +"8"$' "$work/list" || { cat "$work/list"; exit 1; }
+grep -qE '^script\.key +text 8 +\(secret, 8 bytes\)' "$work/list" || { cat "$work/list"; exit 1; }
 echo "pack and run: ok"

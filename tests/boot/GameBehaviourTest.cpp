@@ -42,6 +42,32 @@ TEST_F(GameBehaviourTest, PauseResumeAndExitReachTheScript) {
     EXPECT_EQ(Global("exits"), 1);
 }
 
+// The script destroying the root object at once, from "GameInit" or from
+// "GameExit" (at quit): each runs at most once and nothing touches the freed
+// root. A root gone during "GameInit" never started its logic: no tick, no exit.
+TEST_F(GameBehaviourTest, TheScriptDestroyingTheRootAtOnce) {
+    const std::string kill = "GameObject.DestroyImmediate(GameManager.GetInstance():GetGameObject())";
+    struct Case {
+        const char* in;
+        double exits;
+    };
+    for (const Case& c : {Case{"GameInit", 0}, Case{"GameExit", 1}}) {
+        SCOPED_TRACE(c.in);
+        gs::World::ResetForTests(1.0 / 60.0);
+        gs::LuaManager::ResetForTests();
+        gs::GameManager::ResetForTests();
+        MainScript(std::string(kCounting) + "local inner = " + c.in + "\nfunction " + c.in +
+                   "() inner(); " + kill + " end\n");
+        Boot();
+        Frames(3);
+        EXPECT_EQ(Global("inits"), 1);
+        EXPECT_EQ(Global("ticks"), std::string(c.in) == "GameInit" ? 0 : 3);
+        gs::World::Main().DestroyAll();
+        EXPECT_EQ(Global("exits"), c.exits);
+        EXPECT_EQ(Root(), nullptr);
+    }
+}
+
 TEST_F(GameBehaviourTest, MissingGameInitIsSkippedWithOneErrorLine) {
     MainScript("function LuaMainTick(ms) ticks = (ticks or 0) + 1 end");
     Boot();

@@ -32,7 +32,9 @@ inline std::vector<std::string> TakeJournal() {
 }
 
 // Records its lifecycle calls; hooks let a test act from inside a step.
-// Document fields: "tag" (string) and "target" (an object reference).
+// Document fields: "tag" (string), "target" (an object reference) and
+// "destroyIn" (a step name: that step destroys the target, or this object
+// when there is none, at once).
 class Probe : public Component {
 public:
     Probe() = default;
@@ -40,6 +42,7 @@ public:
 
     std::string tag;
     GameObject* target = nullptr;
+    std::string destroyIn;
     std::function<void(Probe&)> onAwake, onStart, onUpdate;
 
     std::string Tag() const { return tag.empty() ? gameObject()->GetName() : tag; }
@@ -47,6 +50,7 @@ public:
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override {
         ReadField(fields, "tag", tag);
         if (fields.contains("target")) target = refs.Resolve(fields["target"]);
+        ReadField(fields, "destroyIn", destroyIn);
     }
     void Awake() override {
         Note("Awake");
@@ -68,7 +72,10 @@ public:
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
 private:
-    void Note(const char* step) { Journal().push_back(Tag() + ":" + step); }
+    void Note(const char* step) {
+        Journal().push_back(Tag() + ":" + step);
+        if (destroyIn == step) World::Main().DestroyImmediate(target ? target : gameObject());
+    }
 };
 
 // True when `first` and `second` are both in `lines`, in that order.

@@ -7,6 +7,7 @@ src="${1:?usage: layers.sh SOURCE_DIR}/src/engine"
 
 declare -A below=(
   [core]=""
+  [input]="core"
   [assets]="core"
   [http]="core"
   [render]="core"

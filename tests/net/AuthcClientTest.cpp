@@ -4,12 +4,11 @@
 
 #include <asio/error.hpp>
 #include <asio/ip/address.hpp>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "net/NetTestUtil.h"
 #include "net/ReportLog.h"
 #include "net/SocketThreads.h"
 #include "peers/GameServerPeer.h"
@@ -66,6 +65,9 @@ TEST_F(AuthcClientTest, HostTextsThatAreNoNamesReportDnsMinusOne) {
         {"a..b", "empty label"},
         {std::string(64, 'a') + ".example", "label longer than 63"},
         {std::string(254, 'a'), "longer than 253"},
+        {"999.1.1.1", "neither an address nor a name"},
+        {"-game.example", "beginning with '-'"},
+        {"game-.example", "ending in '-'"},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -78,22 +80,8 @@ TEST_F(AuthcClientTest, HostTextsThatAreNoNamesReportDnsMinusOne) {
     EXPECT_TRUE(client.Sessions().empty());
 }
 
-// True when the hosts file names localhost, so that resolving it never asks a
-// name server (a bare system may have no hosts file at all).
-bool LocalhostInHostsFile() {
-    std::ifstream hosts("/etc/hosts");
-    for (std::string line; std::getline(hosts, line);) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string address, name;
-        words >> address;
-        while (words >> name)
-            if (name == "localhost" && (address == "127.0.0.1" || address == "::1")) return true;
-    }
-    return false;
-}
-
 TEST_F(AuthcClientTest, NamesAreResolvedWhenTheSessionConnects) {
-    if (!LocalhostInHostsFile()) GTEST_SKIP() << "no hosts-file entry for localhost";
+    if (!gs::test::LocalhostInHostsFile()) GTEST_SKIP() << "no hosts-file entry for localhost";
     GameServerPeer peer;
     auto s = client.CreateSession("localhost", peer.Port());
     ASSERT_TRUE(s);
@@ -107,22 +95,16 @@ TEST_F(AuthcClientTest, NamesAreResolvedWhenTheSessionConnects) {
     EXPECT_EQ(log.Lines()[1], "record ByName");
 }
 
-TEST_F(AuthcClientTest, NameThatDoesNotResolveReportsDnsOnlyAndLeavesTheList) {
+TEST_F(AuthcClientTest, NamesUnderInvalidFailAtOnceWithTheResolversCode) {
+    const std::error_code notFound = asio::error::host_not_found;
     for (const char* host : {"nowhere.invalid", "gs.test.INVALID."}) {
         log.Clear();
-        const std::vector<Session::Ptr> one{client.CreateSession(host, 4000)};
-        const Session::Ptr& s = one[0];
-        ASSERT_TRUE(s) << host;
-        s->Connect();
-        ASSERT_TRUE(log.WaitCount(1));
-        ASSERT_TRUE(Settled(one));
-        const auto lines = log.Lines();
-        ASSERT_EQ(lines.size(), 1u) << lines.back();  // no close: there was no connection
-        const std::error_code notFound = asio::error::host_not_found;
-        EXPECT_EQ(lines[0], ReportLog::Error(EErrors::DNS, notFound.value(), notFound.message() + ": " + host));
-        EXPECT_FALSE(s->Connected());
-        EXPECT_TRUE(client.Sessions().empty());
+        EXPECT_FALSE(client.CreateSession(host, 4000)) << host;
+        // Reported before CreateSession returned: nothing was left to a resolver.
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"(no session) " + ReportLog::Error(EErrors::DNS, notFound.value(),
+                                                                                       notFound.message() + ": " + host)});
     }
+    EXPECT_TRUE(client.Sessions().empty());
 }
 
 TEST_F(AuthcClientTest, RecordsBeforeTheConnectionAreDroppedAfterItSent) {

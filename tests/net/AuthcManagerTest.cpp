@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -24,6 +25,7 @@ using Authc::AuthcManager;
 using Authc::AuthcSessionType;
 using Authc::Octets;
 using Authc::Protocol;
+using Authc::Session;
 using gs::peers::GameServerPeer;
 using gs::test::WaitUntil;
 
@@ -61,11 +63,13 @@ protected:
         gs::Application::SetPersistentDataDir(data.str());
     }
 
-    AuthcManagerTest() {
+    AuthcManagerTest() { Make({}); }
+
+    // A new manager (the old one goes first) with options, delivering to a new port.
+    void Make(AuthcManager::Options o) {
+        manager.reset();
         auto p = std::make_unique<RecordingPort>();
         port = p.get();
-        AuthcManager::Options o;
-        o.keepAliveTime = 10000;
         manager = std::make_unique<AuthcManager>(std::move(p), o);
     }
 
@@ -96,7 +100,25 @@ TEST_F(AuthcManagerTest, RecordsGoOutInRunAndRepliesReachDispatchProtocol) {
     EXPECT_EQ(manager->SendQueueSize(), 1u);  // leaves in the next Run
     ASSERT_TRUE(RunUntilLine("DispatchProtocol Hello"));
     EXPECT_EQ(port->lines, (std::vector<std::string>{"OnConnected 0", "DispatchProtocol Hello"}));
-    EXPECT_EQ(peer.KeepAlivesReceived(), 1u);  // every session gets the keep-alive
+}
+
+TEST_F(AuthcManagerTest, TheScriptsFirstRecordIsFirstOnTheWireAndTheKeepAliveFollows) {
+    AuthcManager::Options o;
+    o.keepAliveTime = 500;
+    Make(o);
+    GameServerPeer peer;
+    std::atomic<int> keepAlivesBeforeFirst{-1};
+    peer.SetResponder([&](const Protocol&) {
+        int none = -1;
+        keepAlivesBeforeFirst.compare_exchange_strong(none, static_cast<int>(peer.KeepAlivesReceived()));
+        return std::vector<Protocol>{};
+    });
+    ConnectLogic(peer);
+    manager->Send(AuthcSessionType::Logic, Protocol("First", Octets()));
+    manager->Run();
+    ASSERT_TRUE(peer.WaitRecords(1));
+    EXPECT_EQ(keepAlivesBeforeFirst.load(), 0);
+    EXPECT_TRUE(peer.WaitKeepAlives(1));  // every session gets the keep-alive
 }
 
 TEST_F(AuthcManagerTest, SecondConnectOfAKindDoesNothing) {
@@ -126,19 +148,122 @@ TEST_F(AuthcManagerTest, ConnectingBattleWhileLogicIsConnectedEmptiesEveryQueue)
     EXPECT_TRUE(logic.Records().empty());
 }
 
-TEST_F(AuthcManagerTest, WithNoSessionRunDeliversDisconnectionsAndErrorsOnly) {
+TEST_F(AuthcManagerTest, RecordsBeforeACloseOrABadFrameReachDispatchProtocolFirst) {
+    const struct {
+        const char* name;
+        bool badFrame;
+        std::string error;
+    } cases[] = {
+        {"the server closes after its last record", false, "ExceptionProcess 0 socket closed by server"},
+        {"a bad frame follows the last record", true, "ExceptionProcess -2 protocol error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make({});
+        GameServerPeer::Options o;
+        o.closeAfterRecords = c.badFrame ? -1 : 2;  // on "Kick", once the echo of "Last" is written
+        GameServerPeer peer(o);
+        ConnectLogic(peer);
+        if (c.badFrame) {
+            auto bytes = GameServerPeer::Frame("Last", {1});
+            const auto bad = GameServerPeer::HeaderWithCount("T", -1);
+            bytes.insert(bytes.end(), bad.begin(), bad.end());
+            peer.SendRaw(bytes);
+        } else {
+            manager->Send(AuthcSessionType::Logic, Protocol("Last", Octets()));
+            manager->Send(AuthcSessionType::Logic, Protocol("Kick", Octets()));
+            manager->Run();
+        }
+        // Everything has arrived, and the kind is free, before the next Run.
+        ASSERT_TRUE(WaitUntil([&] { return manager->ExceptionQueueSize() == 1 && manager->DisconnectQueueSize() == 1; }));
+        EXPECT_FALSE(manager->GetSession(AuthcSessionType::Logic));
+        ASSERT_TRUE(RunUntil([&] { return port->lines.size() >= 4; }));
+        ASSERT_EQ(port->lines.size(), 4u);
+        EXPECT_EQ(port->lines[1], "DispatchProtocol Last");
+        EXPECT_EQ(port->lines[2], "OnDisconnet Str_player_offline_error");
+        EXPECT_EQ(port->lines[3].rfind(c.error, 0), 0u) << port->lines[3];
+    }
+}
+
+TEST_F(AuthcManagerTest, RunDeliversWithinItsBudgetAtLeastOneRecordAFrameTheRestInOrder) {
+    const struct {
+        const char* name;
+        std::chrono::microseconds budget;
+        std::chrono::milliseconds dispatch;
+        size_t most;  // records a Run may deliver
+    } cases[] = {
+        {"no budget", std::chrono::microseconds(0), std::chrono::milliseconds(0), 1},
+        // Each record takes at least 1 ms, so the budget is spent after 3.
+        {"3 ms for records of 1 ms", std::chrono::microseconds(3000), std::chrono::milliseconds(1), 4},
+    };
+    constexpr int kRecords = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthcManager::Options o;
+        o.runBudget = c.budget;
+        Make(o);
+        GameServerPeer peer;
+        ConnectLogic(peer);
+        for (int i = 0; i < kRecords; ++i) peer.Send(Protocol("R" + std::to_string(i), Octets()));
+        ASSERT_TRUE(WaitUntil([&] { return manager->ReceiveQueueSize() == kRecords; }));
+        port->onDispatch = [&](const Protocol&) { std::this_thread::sleep_for(c.dispatch); };
+        std::vector<std::string> expected{"OnConnected 0"};
+        for (int i = 0; i < kRecords; ++i) expected.push_back("DispatchProtocol R" + std::to_string(i));
+        for (int frames = 0; port->lines.size() < expected.size(); ++frames) {
+            ASSERT_LT(frames, kRecords);
+            const size_t before = port->lines.size();
+            manager->Run();
+            EXPECT_GE(port->lines.size() - before, 1u);
+            EXPECT_LE(port->lines.size() - before, c.most);
+        }
+        EXPECT_EQ(port->lines, expected);
+    }
+}
+
+TEST_F(AuthcManagerTest, AFloodedSessionStopsReadingNearItsLimitAndDeliversEverythingInOrder) {
+    constexpr int64_t kLimit = 64 * 1024;
+    constexpr uint32_t kRecords = 60000;
+    AuthcManager::Options o;
+    o.receiveLimit = kLimit;
+    o.runBudget = std::chrono::microseconds(0);  // one record a frame: the flood always leads
+    Make(o);
     GameServerPeer peer;
     ConnectLogic(peer);
-    for (const char* t : {"R1", "R2"}) peer.Send(Protocol(t, Octets()));
-    ASSERT_TRUE(WaitUntil([&] { return manager->ReceiveQueueSize() == 2; }));
-    peer.CloseConnections();
-    ASSERT_TRUE(WaitUntil([&] { return manager->ExceptionQueueSize() == 1; }));
-    EXPECT_FALSE(manager->GetSession(AuthcSessionType::Logic));
+    std::vector<uint8_t> flood;
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        const auto frame = GameServerPeer::Frame("R", {uint8_t(i >> 24), uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)});
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    peer.SendRaw(flood);
+    const auto session = manager->GetSession(AuthcSessionType::Logic);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(WaitUntil([&] { return session->ReadingHeld(); }));
+    // At most what one more receive brought in above the limit.
+    const int64_t perRecord = Protocol("R", Octets(4)).Footprint();
+    const int64_t bound = kLimit + (Session::MaxReceiveBlock / 11 + 1) * perRecord;
+    EXPECT_LE(session->Undelivered(), bound);
+    EXPECT_LE(static_cast<int64_t>(manager->ReceiveQueueSize()) * perRecord, bound);
+    EXPECT_LT(manager->ReceiveQueueSize(), kRecords);
 
-    manager->Run();
-    EXPECT_EQ(port->lines, (std::vector<std::string>{"OnConnected 0", "OnDisconnet Str_player_offline_error",
-                                                     "ExceptionProcess 0 socket closed by server"}));
-    EXPECT_EQ(manager->ReceiveQueueSize(), 2u);  // kept while no session is registered
+    // Records dropped by a clear count as delivered: the session reads on.
+    manager->ClearMessageQueue();
+    EXPECT_EQ(session->Undelivered(), 0);
+    ASSERT_TRUE(WaitUntil([&] { return manager->ReceiveQueueSize() > 0; }));
+
+    uint32_t next = 0;
+    bool inOrder = true;
+    port->onDispatch = [&](const Protocol& p) {
+        const uint8_t* b = p.Data().Buffer();
+        const uint32_t i = uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+        inOrder = inOrder && (next == 0 || i == next);
+        next = i + 1;
+        EXPECT_LE(session->Undelivered(), bound);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (next != kRecords && std::chrono::steady_clock::now() < deadline) manager->Run();
+    ASSERT_EQ(next, kRecords);
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(session->Undelivered(), 0);
 }
 
 TEST_F(AuthcManagerTest, AKindWhoseServerClosedConnectsAgainBesideTheOther) {
@@ -160,13 +285,14 @@ TEST_F(AuthcManagerTest, AKindWhoseServerClosedConnectsAgainBesideTheOther) {
     EXPECT_TRUE(battle.WaitAccepted(2));
 }
 
-TEST_F(AuthcManagerTest, FailedResolutionGivesOneExceptionProcessAndNothingElse) {
+TEST_F(AuthcManagerTest, ResolutionFailuresThatNeedNoResolverReachTheNextRunAndFreeTheKindAtOnce) {
     const std::error_code notFound = asio::error::host_not_found;
     const struct {
         const char* host;
         std::string line;
     } cases[] = {
         {"", "ExceptionProcess -1 host name is empty"},
+        {"999.1.1.1", "ExceptionProcess -1 host name is neither an address nor a name: 999.1.1.1"},
         {"nowhere.invalid", "ExceptionProcess " + std::to_string(notFound.value()) + " " + notFound.message() +
                                 ": nowhere.invalid"},
     };
@@ -174,11 +300,15 @@ TEST_F(AuthcManagerTest, FailedResolutionGivesOneExceptionProcessAndNothingElse)
         SCOPED_TRACE(c.host);
         port->lines.clear();
         manager->Connect(AuthcSessionType::Logic, c.host, 4000, true);
-        ASSERT_TRUE(RunUntilLine(c.line));
         EXPECT_FALSE(manager->GetSession(AuthcSessionType::Logic));  // the kind is free again
         EXPECT_TRUE(manager->Client().Sessions().empty());
         manager->Run();
         EXPECT_EQ(port->lines, std::vector<std::string>{c.line});
+        // A second attempt is not ignored: it is reported too, and nothing else.
+        manager->Connect(AuthcSessionType::Logic, c.host, 4000, true);
+        manager->Run();
+        manager->Run();
+        EXPECT_EQ(port->lines, (std::vector<std::string>{c.line, c.line}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/ARCFourSecurity.h"
@@ -34,9 +35,9 @@ const Bytes kDownKey = {9, 8, 7};
 // destroyed log.
 class SessionTest : public ::testing::Test {
 protected:
-    void Start(GameServerPeer::Options options, int32_t maxFrame = Protocol::DefaultMaxFrame) {
+    void Start(GameServerPeer::Options options, Session::Limits limits = {}) {
         peer = std::make_unique<GameServerPeer>(std::move(options));
-        session = Session::Create(threads.Context(), asio::ip::make_address(peer->Address()), peer->Port(), maxFrame);
+        session = Session::Create(threads.Context(), asio::ip::make_address(peer->Address()), peer->Port(), limits);
         log.Attach(*session);
     }
     void ConnectAndWait() {
@@ -174,7 +175,7 @@ TEST_F(SessionTest, BadRecordStreamIsAProtocolErrorAfterTheGoodRecords) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        Start({}, 4096);
+        Start({}, {4096});
         ConnectAndWait();
         peer->SendRaw(c.bytes);
         ASSERT_TRUE(log.WaitCount(4));
@@ -185,6 +186,61 @@ TEST_F(SessionTest, BadRecordStreamIsAProtocolErrorAfterTheGoodRecords) {
         EXPECT_EQ(lines[3], "close");
         EXPECT_TRUE(peer->WaitClosedByClient(1));
     }
+}
+
+TEST_F(SessionTest, ReadingWaitsWhileTheOwnerHoldsItsLimitAndGoesOnAsItDelivers) {
+    constexpr int64_t kLimit = 64 * 1024;
+    constexpr uint32_t kRecords = 100000;
+    Start({}, {Protocol::DefaultMaxFrame, kLimit});
+    std::mutex m;
+    std::vector<Protocol> held;  // taken from the session, not delivered yet
+    session->ReceiveBatchDelegate([&](const Session::Ptr& s, std::vector<Protocol>& batch) {
+        int64_t bytes = 0;
+        for (const auto& r : batch) bytes += r.Footprint();
+        s->AddUndelivered(bytes);
+        std::lock_guard lock(m);
+        for (auto& r : batch) held.push_back(std::move(r));
+    });
+    ConnectAndWait();
+    Bytes flood;
+    for (uint32_t i = 0; i < kRecords; ++i) {
+        const auto frame = GameServerPeer::Frame("R", {uint8_t(i >> 24), uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)});
+        flood.insert(flood.end(), frame.begin(), frame.end());
+    }
+    peer->SendRaw(flood);
+
+    ASSERT_TRUE(WaitUntil([&] { return session->ReadingHeld(); }));
+    const auto heldCount = [&] {
+        std::lock_guard lock(m);
+        return held.size();
+    };
+    const size_t atHold = heldCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(heldCount(), atHold);  // nothing read meanwhile
+    // At most what the receive that reached the limit brought in above it.
+    const int64_t bound = kLimit + (Session::MaxReceiveBlock / 11 + 1) * Protocol("R", Octets(4)).Footprint();
+    EXPECT_LE(session->Undelivered(), bound);
+
+    uint32_t next = 0;
+    bool inOrder = true;
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<Protocol> taken;
+        {
+            std::lock_guard lock(m);
+            taken.swap(held);
+        }
+        int64_t bytes = 0;
+        for (const auto& r : taken) {
+            const uint8_t* b = r.Data().Buffer();
+            inOrder = inOrder && (uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]) == next++;
+            bytes += r.Footprint();
+        }
+        session->Delivered(bytes);
+        return next == kRecords;
+    }, std::chrono::seconds(60)));
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(session->Undelivered(), 0);
+    EXPECT_TRUE(session->Connected());
 }
 
 TEST_F(SessionTest, EnciphersAndDecompressesAcrossPieceBoundaries) {

@@ -9,24 +9,25 @@
 namespace {
 
 using gs::JsonToLua;
+using gs::PlatformText;
 
 std::string Nested(int depth) { return "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}"; }
 
 TEST(JsonToLuaTest, OnlyObjectsWithinTheDepthBoundAreReplies) {
     for (const char* body : {"", "[]", "[{}]", "1", "\"x\"", "null", "not json", "{", "{\"a\":1} trailing"}) {
         SCOPED_TRACE(body);
-        EXPECT_FALSE(JsonToLua::ParseObject(body));
+        EXPECT_FALSE(PlatformText::ParseObject(body));
     }
-    EXPECT_TRUE(JsonToLua::ParseObject("{}"));
-    EXPECT_TRUE(JsonToLua::ParseObject(Nested(JsonToLua::kMaxDepth)));
-    EXPECT_FALSE(JsonToLua::ParseObject(Nested(JsonToLua::kMaxDepth + 1)));
-    EXPECT_FALSE(JsonToLua::ParseObject(Nested(100000)));
+    EXPECT_TRUE(PlatformText::ParseObject("{}"));
+    EXPECT_TRUE(PlatformText::ParseObject(Nested(PlatformText::kMaxReplyDepth)));
+    EXPECT_FALSE(PlatformText::ParseObject(Nested(PlatformText::kMaxReplyDepth + 1)));
+    EXPECT_FALSE(PlatformText::ParseObject(Nested(100000)));
 }
 
 TEST(JsonToLuaTest, RepliesBecomeTables) {
     gs::lua::LuaState state;
     lua_State* L = state.get();
-    auto reply = JsonToLua::ParseObject(R"({"s":"t\u00e9","i":5,"neg":-3,"big":18446744073709551615,"f":1.5,
+    auto reply = PlatformText::ParseObject(R"({"s":"t\u00e9","i":5,"neg":-3,"big":18446744073709551615,"f":1.5,
         "b":false,"n":null,"l":[1,null,"3"],"m":{"k":{"deep":[true]}},"e":[],"o":{}})");
     ASSERT_TRUE(reply);
     int top = lua_gettop(L);

@@ -1,6 +1,8 @@
 // The native part's side: activity calls by name, messages back by name, the
 // eight callbacks, and the desktop stand-in's timing.
 #include "PlatformFixture.h"
+#include "net/AuthcManager.h"
+#include "net/LuaProtocolPort.h"
 #include "peers/PlatformPeer.h"
 
 namespace {
@@ -23,7 +25,17 @@ protected:
         // The scene object the native part addresses.
         behaviour = gs::World::Main().CreateGameObject("GameManager")->AddComponent<PlatformBehaviour>();
     }
+    void TearDown() override {
+        Authc::AuthcManager::ResetForTests();
+        Authc::AuthcManager::SetScriptPortFactory(nullptr);
+        PlatformFixture::TearDown();
+    }
     size_t Inits() const { return peer.Requests(E::Init).size(); }
+    // The network manager, delivering to "LuaProtocolManager" as the game's does.
+    void StartNetwork() {
+        Authc::AuthcManager::SetScriptPortFactory([this] { return std::make_unique<Authc::LuaProtocolPort>(L); });
+        Authc::AuthcManager::GetInstance();
+    }
 
     PlatformPeer peer;
     PlatformBehaviour* behaviour = nullptr;
@@ -110,6 +122,7 @@ TEST_F(PlatformBehaviourTest, BindPurchaseTokenAndQuit) {
 }
 
 TEST_F(PlatformBehaviourTest, DisconnectionReachesTheScriptsAtOnce) {
+    StartNetwork();
     behaviour->OnDisconnectResult("ignored");
     EXPECT_EQ(Count(Debug("login failed, retry")), 1);
     EXPECT_EQ(Calls(), Strings{"OnDisconnet table"});
@@ -119,10 +132,14 @@ TEST_F(PlatformBehaviourTest, DisconnectionReachesTheScriptsAtOnce) {
 TEST_F(PlatformBehaviourTest, MissingScriptTablesAreNamedAndSkipped) {
     ASSERT_TRUE(Run("LoginManager = nil LuaProtocolManager = { }"));
     behaviour->OnBindAccountResult(R"({"accountType":"a","accountNickName":"b"})");
-    behaviour->OnDisconnectResult(std::nullopt);
     EXPECT_EQ(Count(Error("no global table \"LoginManager\"; OnAccountBindSuccess skipped")), 1) << mConsole;
-    EXPECT_EQ(Count(Error("\"LuaProtocolManager\" has no function \"OnDisconnet\"; OnDisconnet skipped")), 1)
-        << mConsole;
+    // Nobody hears the offline notice before the network manager runs; once
+    // it does, its port has named what the table lacks.
+    behaviour->OnDisconnectResult(std::nullopt);
+    EXPECT_EQ(Count(Error("the network manager is not running; the offline notice is skipped")), 1) << mConsole;
+    StartNetwork();
+    behaviour->OnDisconnectResult(std::nullopt);
+    EXPECT_EQ(Count("\"LuaProtocolManager\" has no OnConnected, OnDisconnet"), 1) << mConsole;
     // The SDK login goes on without the loading dialog.
     behaviour->OnLoginResult(kAccount);
     EXPECT_TRUE(PM().IsSdkLogin());

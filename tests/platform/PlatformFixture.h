@@ -1,6 +1,6 @@
 #pragma once
-// A fresh world, log, Lua environment and PlatformManager, the console
-// captured, a scripted native part and a device whose first interface has the
+// A fresh world, log, Lua environment and PlatformManager delivering to the
+// Lua tables, the console captured, a scripted native part and a device whose first interface has the
 // address 0A0B0C0D0E0F. Settings a test changes before Fresh() reach the new
 // PlatformManager.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/World.h"
+#include "platform/LuaPlatformPort.h"
 #include "platform/NativeBridge.h"
 #include "platform/NetworkInterfaces.h"
 #include "platform/PlatformBehaviour.h"
@@ -75,10 +76,12 @@ protected:
         NetworkInterfaces::SetListerForTests([] {
             return std::vector<NetworkInterfaces::HardwareAddress>{{}, {0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}};
         });
+        PlatformManager::SetScriptPort(std::make_unique<LuaPlatformPort>());
         Fresh();
     }
     void TearDown() override {
         PlatformManager::ResetForTests();
+        PlatformManager::SetScriptPort(nullptr);
         NativeBridge::Install(nullptr);
         NetworkInterfaces::SetListerForTests(nullptr);
         World::ResetForTests();

@@ -16,6 +16,13 @@ protected:
         UsePlatformAt(peer.Host());
         RecordingTables();
     }
+    // An init reply naming these hosts and login path.
+    static PlatformPeer::Reply Hosts(const std::string& passport, const std::string& loginUri,
+                                     const std::string& notify) {
+        return PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":")" + passport +
+                                  R"(","loginURI":")" + loginUri + R"(","notifyurl":")" + notify +
+                                  R"(","isNeedDownload":"false"})");
+    }
     std::string InitReply(const std::string& members) {
         return R"({"appGame":"g1","appChannel":"c1","passporturl":")" + peer.Host() +
                R"(","loginURI":"/vorn_sdk/login","notifyurl":")" + peer.Host() + "\"" + members + "}";
@@ -80,10 +87,13 @@ TEST_F(PlatformManagerTest, OnlyTheTextTrueAsksForADownload) {
         const char* member;
         bool download;
     };
-    const Case cases[] = {{R"("true")", true}, {R"("false")", false}, {"true", false}, {"1", false}};
+    // Without the member, or with one that is no plain value, the login goes on.
+    const Case cases[] = {{R"("true")", true}, {R"("false")", false}, {"true", false}, {"1", false},
+                          {nullptr, false},    {"null", false},      {"[\"true\"]", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.member);
-        peer.SetReply(E::Init, PlatformPeer::Body(InitReply(std::string(",\"isNeedDownload\":") + c.member)));
+        SCOPED_TRACE(c.member ? c.member : "absent");
+        peer.SetReply(E::Init, PlatformPeer::Body(InitReply(c.member ? std::string(",\"isNeedDownload\":") + c.member
+                                                                     : std::string())));
         size_t logins = peer.Requests(E::Login).size();
         ASSERT_TRUE(Run("calls = {}"));
         RunChain();
@@ -107,22 +117,20 @@ TEST_F(PlatformManagerTest, AFailedInitReplyChangesNothing) {
         PlatformPeer::Body("not json"),
         PlatformPeer::Body("[" + full + "]"),
         PlatformPeer::Body(""),
-        PlatformPeer::Body(InitReply("")),                                     // no isNeedDownload
         PlatformPeer::Body(R"({"appGame":"g","isNeedDownload":"false"})"),   // most members missing
-        PlatformPeer::Body(InitReply(R"(,"isNeedDownload":null)")),
         PlatformPeer::Body(R"({"appGame":{"x":1},"appChannel":"c","passporturl":"h","loginURI":"/p",)"
                            R"("notifyurl":"n","isNeedDownload":"false"})"),
         // Hosts and paths that would move the next request elsewhere.
-        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"evil.example/x?","loginURI":"/p",)"
-                           R"("notifyurl":"n","isNeedDownload":"false"})"),
-        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"u@h","loginURI":"/p",)"
-                           R"("notifyurl":"n","isNeedDownload":"false"})"),
-        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"h","loginURI":"/p?ticket=x#",)"
-                           R"("notifyurl":"n","isNeedDownload":"false"})"),
-        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"h","loginURI":"p",)"
-                           R"("notifyurl":"n","isNeedDownload":"false"})"),
-        PlatformPeer::Body(R"({"appGame":"g","appChannel":"c","passporturl":"h","loginURI":"/p",)"
-                           R"("notifyurl":"n/feedback","isNeedDownload":"false"})"),
+        Hosts("evil.example/x?", "/p", "n"),
+        Hosts("u@h", "/p", "n"),
+        Hosts("http://h", "/p", "n"),
+        Hosts("h:80#x", "/p", "n"),
+        Hosts("h:x", "/p", "n"),
+        Hosts(":80", "/p", "n"),
+        Hosts("h/a b", "/p", "n"),
+        Hosts("h", "/p?ticket=x#", "n"),
+        Hosts("h", "p", "n"),
+        Hosts("h", "/p", "u@n/feedback"),
         PlatformPeer::Slow(std::chrono::seconds(3), full),
     };
     for (const auto& reply : cases) {
@@ -139,6 +147,17 @@ TEST_F(PlatformManagerTest, AFailedInitReplyChangesNothing) {
         EXPECT_TRUE(Calls().empty());
     }
     EXPECT_TRUE(peer.Requests(E::Login).empty());
+}
+
+// A host may carry a port and a path prefix that the next requests keep.
+TEST_F(PlatformManagerTest, TheInitReplysHostsMayCarryAPath) {
+    peer.SetReply(E::Init, Hosts(peer.Host() + "/gate", "/vorn_sdk/login", "[::1]:8/cs"));
+    RunChain("t");
+    EXPECT_EQ(PM().GetPlatformLoginUrl(), "http://" + peer.Host() + "/gate/vorn_sdk/login");
+    EXPECT_EQ(PM().GetPlatformQAUrl(), "http://[::1]:8/cs");
+    auto other = peer.Requests(E::Other);
+    ASSERT_EQ(other.size(), 1u);
+    EXPECT_EQ(other[0].target.rfind("/gate/vorn_sdk/login?ticket=t&", 0), 0u) << other[0].target;
 }
 
 TEST_F(PlatformManagerTest, AFailedLoginReplyCallsNoScript) {
@@ -238,6 +257,37 @@ TEST_F(PlatformManagerTest, ProductListRepliesThatAreNotObjectsReachInitEmpty) {
             EXPECT_EQ(mConsole.find("[ERROR]", console.size()), std::string::npos);
         }
     }
+}
+
+// Whether a request succeeded is its status; a body over the cap is dropped
+// unread: the post still succeeded, the list reaches Init empty, and the init
+// reply, which must be read, is unusable.
+TEST_F(PlatformManagerTest, LongRepliesCountByTheirStatus) {
+    auto padded = [](std::size_t n) { return R"({"code":0,"pad":")" + std::string(n, 'x') + R"("})"; };
+    peer.SetReply(E::PostPublish, PlatformPeer::Body(padded(2u << 20)));
+    peer.SetReply(E::PriceList, PlatformPeer::Body(padded(2u << 20)));
+    auto both = [&] {
+        ASSERT_TRUE(Run("calls = {}"));
+        PM().DoSendQuestion("p", "r", "n", "1", "s", "c");
+        PM().DoQuestProductListFromPlatform("a", "r", "1");
+        ASSERT_TRUE(PumpUntil([&] { return peer.Requests(E::PostPublish).size() == peer.Requests(E::PriceList).size() &&
+                                           Calls().size() >= 1; }));
+        PumpFor(std::chrono::milliseconds(200));
+    };
+    both();
+    Strings calls = Calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (Strings{"Init table", "OnHandlerSendOver table"})) << "2 MiB is under the cap";
+
+    gs::BuildSettings::Set("platform.reply.max", "1000");
+    both();
+    EXPECT_EQ(Calls(), Strings{"Init nil"});
+    EXPECT_EQ(Count(Error("FAIL")), 0);
+
+    peer.SetReply(E::Init, PlatformPeer::Body(InitReply(R"(,"pad":")" + std::string(2000, 'x') + "\"")));
+    RunChain();
+    EXPECT_EQ(Count(Error("init platform fail")), 1);
+    EXPECT_TRUE(peer.Requests(E::Login).empty());
 }
 
 TEST_F(PlatformManagerTest, CustomerServiceBodies) {

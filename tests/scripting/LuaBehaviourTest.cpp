@@ -291,6 +291,82 @@ TEST_F(UIEventBindingTest, ReleasingElsewhereIsNoClick) {
     EXPECT_EQ(Calls(), "exit,up");
 }
 
+// A module step that destroys its own object at once: each step runs once,
+// the tear-down runs once, and nothing touches the freed object.
+TEST_F(LuaBehaviourTest, AModuleDestroyingItsOwnObjectAtOnce) {
+    Script("ui/self.txt", R"(
+        local M = {}
+        for _, step in ipairs({"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"}) do
+            M[step] = function(self)
+                calls[#calls + 1] = step
+                if destroyIn == step then GameObject.DestroyImmediate(self.gameObject) end
+            end
+        end
+        return M
+    )");
+    struct Case {
+        const char* step;
+        const char* act;  // Lua run on the made object `made`, or nullptr
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"Awake", nullptr, "Awake,OnDestroy"},
+        {"OnEnable", nullptr, "Awake,OnEnable,OnDisable,OnDestroy"},
+        {"OnDisable", "made:SetActive(false)", "Awake,OnEnable,OnDisable,OnDestroy"},
+        {"OnDestroy", "GameObject.DestroyImmediate(made)", "Awake,OnEnable,OnDisable,OnDestroy"},
+    };
+    auto doc = nlohmann::json::parse(R"({"name": "Self", "components": [
+        {"type": "LuaBehaviour", "fields": {"mLuaScript": "ui/self.txt"}}], "children": [{"name": "Kid"}]})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        gs::lua::RunChunk(L(), std::string("calls = {}; destroyIn = '") + c.step + "'", "setup");
+        gs::GameObject* made = gs::SceneDocument::InstantiateTemplate(doc);
+        if (c.act) {
+            ASSERT_NE(made, nullptr);
+            gs::lua::Push(L(), made);
+            lua_setglobal(L(), "made");
+            gs::lua::RunChunk(L(), c.act, "act");
+        } else {
+            EXPECT_EQ(made, nullptr);
+        }
+        Frames(2);
+        EXPECT_EQ(Eval("table.concat(calls, ',')"), c.calls);
+        EXPECT_EQ(gs::World::Main().Find("Self"), nullptr);
+    }
+    EXPECT_EQ(Count("[ERROR]"), 0) << mConsole;
+}
+
+// A handler that destroys the event system's own object: the press ends
+// there, and the next input finds no system.
+TEST_F(LuaBehaviourTest, AHandlerDestroyingTheEventSystem) {
+    Box("Box", {0, 0}, {100, 100});
+    Script("ui/kill.txt", R"(
+        local M = {}
+        function M:Awake()
+            local box = GameObject.Find("Box")
+            for _, kind in ipairs({"OnPointerDown", "OnSelect", "OnPointerUp", "OnClick"}) do
+                self.module[kind](self.module, box, function()
+                    calls[#calls + 1] = kind
+                    if killIn == kind then GameObject.DestroyImmediate(GameObject.Find("EventSystem")) end
+                end)
+            end
+        end
+        return M
+    )");
+    Bind(gs::World::Main().CreateGameObject("Holder"), "ui/kill.txt");
+    gs::World::Main().DestroyImmediate(mEvents->gameObject());  // one of our own per case
+    for (const char* kind : {"OnPointerDown", "OnClick"}) {
+        SCOPED_TRACE(kind);
+        gs::lua::RunChunk(L(), std::string("calls = {}; killIn = '") + kind + "'", "setup");
+        auto* events = gs::World::Main().CreateGameObject("EventSystem")->AddComponent<gs::EventSystem>();
+        events->PointerDown(At(0, 0));
+        if (gs::EventSystem::current() == events) events->PointerUp(At(0, 0));
+        EXPECT_EQ(gs::EventSystem::current(), nullptr);
+        EXPECT_EQ(Eval("table.concat(calls, ',')"),
+                  std::string(kind) == "OnClick" ? "OnPointerDown,OnSelect,OnPointerUp,OnClick" : "OnPointerDown");
+    }
+}
+
 TEST_F(LuaBehaviourTest, ButtonClicksCallTheBoundFunctions) {
     auto* ok = Box("Ok", {0, 0}, {100, 50});
     Script("ui/button.txt", R"(

@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/Prefab.h"
@@ -15,6 +13,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Console.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
 namespace fs = std::filesystem;
@@ -67,17 +66,8 @@ std::optional<fs::path> FindLoose(const fs::path& p) {
 // The pack held by `file`; in loose mode a plain file (not a pack) stands in
 // for a pack holding one text object named after it.
 std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
-        return nullptr;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
-    if (gLoose && !AssetPack::LooksLikePack(bytes))
-        bytes = AssetPack::Serialize({{PackKind::Text, file.filename().string(), std::move(bytes)}});
-    auto pack = AssetPack::Parse(std::move(bytes), &error);
+    auto pack = gLoose ? AssetPack::ReadFileOrLoose(file.string(), file.filename().string(), &error)
+                       : AssetPack::ReadFile(file.string(), &error);
     return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
 }
 
@@ -124,18 +114,22 @@ AssetBundle::~AssetBundle() = default;
 std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
     if (mLoaded[index]) return mLoaded[index];
     const auto& item = mPack.items()[index];
-    std::string_view data = mPack.Data(item);
+    std::string data;
+    try {
+        data = mPack.Data(item);
+    } catch (const PackReadError& e) {
+        Console::LogError("pack " + mPath + ": " + e.what());
+        return nullptr;
+    }
     std::shared_ptr<Object> obj;
     auto parseJson = [&]() -> std::optional<nlohmann::json> {
-        auto j = nlohmann::json::parse(data, nullptr, false);
-        if (j.is_discarded()) {
-            Console::LogError("pack " + mPath + ": object '" + item.name + "' is not valid JSON");
-            return std::nullopt;
-        }
+        std::string why;
+        auto j = ParseJson(data, &why);
+        if (!j) Console::LogError("pack " + mPath + ": object '" + item.name + "' is not valid JSON: " + why);
         return j;
     };
     switch (item.kind) {
-        case PackKind::Text: obj = std::make_shared<TextAsset>(item.name, std::string(data)); break;
+        case PackKind::Text: obj = std::make_shared<TextAsset>(item.name, std::move(data)); break;
         case PackKind::Template:
             if (auto j = parseJson()) obj = std::make_shared<Prefab>(item.name, std::move(*j));
             break;
@@ -144,7 +138,7 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
             break;
         case PackKind::Texture: {
             auto [w, h] = PngSize(data);
-            obj = std::make_shared<Texture2D>(item.name, std::string(data), w, h);
+            obj = std::make_shared<Texture2D>(item.name, std::move(data), w, h);
             break;
         }
         case PackKind::Sprite:

@@ -7,6 +7,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
+#include "engine/core/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +48,12 @@ std::shared_ptr<Prefab> Resources::Load(std::string_view path) {
         Console::LogError("built-in resource '" + name + "' cannot be read");
         return nullptr;
     }
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    auto doc = ParseJson(text.str());
+    if (!doc || !doc->is_object()) {
         Console::LogError("built-in resource '" + name + "' is not a template document (a JSON object)");
         return nullptr;
     }
-    return std::make_shared<Prefab>(fs::path(name).filename().string(), std::move(doc));
+    return std::make_shared<Prefab>(fs::path(name).filename().string(), std::move(*doc));
 }
 
 }  // namespace gs

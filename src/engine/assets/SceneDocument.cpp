@@ -86,7 +86,9 @@ GameObject* SceneDocument::InstantiateTemplate(const nlohmann::json& doc, Transf
         // A component's field reader met a value of a shape it did not expect.
         throw SceneDocumentError(e.what());
     }
-    return World::Main().Adopt(std::move(root), parent);
+    World::CallScope scope;  // the instance's own steps may destroy it
+    GameObject* instance = World::Main().Adopt(std::move(root), parent);
+    return instance->IsDestroyed() ? nullptr : instance;
 }
 
 std::vector<GameObject*> SceneDocument::InstantiateScene(const nlohmann::json& doc,
@@ -107,8 +109,10 @@ std::vector<GameObject*> SceneDocument::InstantiateScene(const nlohmann::json& d
     } catch (const nlohmann::json::exception& e) {
         throw SceneDocumentError(e.what());
     }
+    World::CallScope scope;
     if (beforeAdopt) beforeAdopt();
     for (auto& r : roots) World::Main().Adopt(std::move(r));
+    std::erase_if(raw, [](GameObject* go) { return go->IsDestroyed(); });
     return raw;
 }
 

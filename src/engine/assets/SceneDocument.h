@@ -32,12 +32,14 @@ class SceneDocument {
 public:
     // Instantiates a template under `parent` (nullptr: as a root). Throws
     // SceneDocumentError for an unknown component type or a bad field; the
-    // world is unchanged then.
+    // world is unchanged then. nullptr when the instance's own steps (an
+    // Awake, an OnEnable) destroyed it at once.
     static GameObject* InstantiateTemplate(const nlohmann::json& doc, Transform* parent = nullptr,
                                            const std::string& nameOverride = "");
     // Instantiates a scene's objects as roots; returns them. `beforeAdopt`
     // runs once the whole scene is built and its fields set, just before its
-    // objects enter the world; a bad document throws before it runs.
+    // objects enter the world; a bad document throws before it runs. Roots
+    // that destroyed themselves at once are not returned.
     static std::vector<GameObject*> InstantiateScene(const nlohmann::json& doc,
                                                      const std::function<void()>& beforeAdopt = {});
 };

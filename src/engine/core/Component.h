@@ -81,6 +81,7 @@ private:
     bool mStarted = false;
     bool mEnableCalled = false;  // OnEnable ran and OnDisable is owed
     bool mDestroyPending = false;
+    bool mTearingDown = false;  // OnDisable/OnDestroy under way or done
     int mSlot = -1;  // index in the world's per-frame list
 };
 

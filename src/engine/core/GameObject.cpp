@@ -35,7 +35,9 @@ void GameObject::Attach(std::shared_ptr<Component> c) {
     c->mGameObject = this;
     Component* raw = c.get();
     mComponents.push_back(std::move(c));
-    if (mInWorld) {
+    if (World::IsDying(this)) {
+        World::Stillborn(raw);
+    } else if (mInWorld) {
         World::Main().Register(raw);
         World::Main().RefreshEnabled(this);
     }

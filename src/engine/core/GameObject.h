@@ -106,6 +106,7 @@ private:
     bool mActive = true;
     bool mKeep = false;
     bool mDestroyPending = false;
+    bool mTearingDown = false;  // OnDisable/OnDestroy under way or done
     bool mInWorld = false;  // lifecycle steps run only for objects in the world
 };
 

@@ -43,10 +43,29 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+void Transform::CheckDepth(const Transform* parent, const Transform& subtree, std::string_view operation) {
+    int above = 0;
+    for (const Transform* p = parent; p; p = p->mParent) ++above;
+    // The subtree's height, walked without recursion and given up on as soon
+    // as it is too tall.
+    std::vector<std::pair<const Transform*, int>> todo{{&subtree, 1}};
+    while (!todo.empty()) {
+        auto [t, level] = todo.back();
+        todo.pop_back();
+        if (above + level > kMaxDepth)
+            throw HierarchyDepthError(std::string(operation) + ": the hierarchy would be deeper than " +
+                                      std::to_string(kMaxDepth) + " levels");
+        for (const auto& child : t->mChildren) todo.emplace_back(child->transform(), level + 1);
+    }
+}
+
 void Transform::SetParent(Transform* parent) {
     if (parent == mParent) return;
+    // Nothing moves out of, or into, a tree that is being torn down.
+    if (World::IsDying(gameObject()) || (parent && World::IsDying(parent->gameObject()))) return;
     for (Transform* p = parent; p; p = p->mParent)
         if (p == this) return;  // would make a cycle
+    CheckDepth(parent, *this, "SetParent");
     auto self = std::static_pointer_cast<GameObject>(gameObject()->shared_from_this());
     World::Main().Detach(gameObject());
     mParent = parent;

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -12,15 +13,30 @@
 
 namespace gs {
 
+class HierarchyDepthError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Transform : public Component {
 public:
     std::string_view TypeName() const override { return "Transform"; }
     unsigned Steps() const override { return 0; }
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
+    // Most objects on a path from a root to a leaf. The engine's walks over
+    // the hierarchy (activation, teardown, world matrices) recurse once per
+    // level, so a deeper tree is refused wherever it would be made.
+    static constexpr int kMaxDepth = 1024;
+    // Throws HierarchyDepthError, naming `operation`, when `subtree` placed
+    // under `parent` would make a path longer than kMaxDepth.
+    static void CheckDepth(const Transform* parent, const Transform& subtree, std::string_view operation);
+
     Transform* parent() const { return mParent; }
     // Moves this object under `parent` (nullptr: to the scene root), at the end
-    // of its new parent's children.
+    // of its new parent's children. A move under itself or a descendant is
+    // ignored; one that would make the tree too deep throws
+    // HierarchyDepthError and changes nothing.
     void SetParent(Transform* parent);
 
     int childCount() const { return static_cast<int>(mChildren.size()); }

@@ -12,7 +12,14 @@ namespace gs {
 
 namespace {
 World* gMain = nullptr;
+
+std::vector<std::function<void()>>& FrameStartHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
 }
+}  // namespace
+
+void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
 
 World& World::Main() {
     if (!gMain) gMain = new World();  // kept until the process ends
@@ -42,6 +49,26 @@ World::~World() {
     gMain = saved == this ? nullptr : saved;
 }
 
+World::CallScope::CallScope() : mWorld(&World::Main()) { ++mWorld->mScopeDepth; }
+
+World::CallScope::~CallScope() {
+    if (--mWorld->mScopeDepth == 0) mWorld->ReleaseRetired();
+}
+
+void World::ReleaseRetired() {
+    // Destructors run inside a scope of their own: whatever they destroy
+    // joins the list and goes in the next round.
+    ++mScopeDepth;
+    while (!mRetired.empty()) {
+        auto batch = std::move(mRetired);
+        mRetired.clear();
+        batch.clear();
+    }
+    --mScopeDepth;
+}
+
+bool World::IsDying(const GameObject* go) { return go->mTearingDown || go->IsDestroyed(); }
+
 void World::SetClock(std::unique_ptr<Clock> clock) {
     mClock = std::move(clock);
     mStartTime = mClock->Now();
@@ -51,11 +78,14 @@ void World::SetClock(std::unique_ptr<Clock> clock) {
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
     auto go = std::make_shared<GameObject>(std::move(name), rect);
+    if (parent) Transform::CheckDepth(parent, *go->mTransform, "CreateGameObject");
     go->mInWorld = true;
     GameObject* raw = go.get();
     if (parent) {
         go->mTransform->mParent = parent;
         parent->mChildren.push_back(std::move(go));
+        // Made during its parent's tear-down: it goes with the parent.
+        if (IsDying(parent->gameObject())) Teardown(raw);
     } else {
         mRoots.push_back(std::move(go));
     }
@@ -76,16 +106,24 @@ void World::Unregister(Component* c) {
 }
 
 void World::RefreshEnabled(GameObject* go) {
-    bool active = go->activeInHierarchy();
-    // Copy: lifecycle calls may add components to this object.
+    CallScope scope;
+    RefreshTree(go);
+}
+
+void World::RefreshTree(GameObject* go) {
+    // Copies: lifecycle calls may add components or children. After every
+    // call the object may be gone.
     auto comps = go->mComponents;
     for (auto& c : comps) {
+        if (IsDying(go)) return;
         if (c->mDestroyPending || c->IsDestroyed()) continue;
+        bool active = go->activeInHierarchy();
         if (active && !c->mAwoken) {
             c->mAwoken = true;
             c->Awake();
+            if (IsDying(go)) return;
         }
-        bool should = active && c->mEnabled && !c->mDestroyPending;
+        bool should = go->activeInHierarchy() && c->mEnabled && !c->mDestroyPending;
         if (should && !c->mEnableCalled) {
             c->mEnableCalled = true;
             c->OnEnable();
@@ -94,8 +132,12 @@ void World::RefreshEnabled(GameObject* go) {
             c->OnDisable();
         }
     }
+    if (IsDying(go)) return;
     auto children = go->mTransform->mChildren;
-    for (auto& child : children) RefreshEnabled(child.get());
+    for (auto& child : children) {
+        if (IsDying(go)) return;
+        RefreshTree(child.get());
+    }
 }
 
 void World::Awaken(GameObject* go) {
@@ -114,15 +156,21 @@ void World::AttachDetachedChild(GameObject* parent, std::shared_ptr<GameObject> 
 }
 
 GameObject* World::Adopt(std::shared_ptr<GameObject> root, Transform* parent) {
+    CallScope scope;
     GameObject* raw = root.get();
     if (parent) {
+        Transform::CheckDepth(parent, *root->mTransform, "Instantiate");
         root->mTransform->mParent = parent;
         parent->mChildren.push_back(std::move(root));
+        if (IsDying(parent->gameObject())) {
+            Teardown(raw);  // never woken: no steps run, it is only marked
+            return raw;
+        }
     } else {
         mRoots.push_back(std::move(root));
     }
     Awaken(raw);
-    RefreshEnabled(raw);
+    RefreshTree(raw);
     return raw;
 }
 
@@ -142,18 +190,26 @@ void World::Destroy(Object* obj) {
 
 void World::DestroyImmediate(Object* obj) {
     if (!obj || obj->IsDestroyed()) return;
-    auto keep = obj->shared_from_this();
+    CallScope scope;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
-        Teardown(go);
-        Detach(go);
+        DestroyTree(go);
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
         if (dynamic_cast<Transform*>(c)) return;
         TeardownComponent(c);
     }
 }
 
+void World::DestroyTree(GameObject* go) {
+    // Asked again from inside its own tear-down (an OnDestroy destroying its
+    // object): the tear-down under way finishes the job.
+    if (IsDying(go)) return;
+    Teardown(go);
+    if (auto owner = Detach(go)) mRetired.push_back(std::move(owner));
+}
+
 void World::TeardownComponent(Component* c) {
-    if (c->IsDestroyed()) return;
+    if (c->mTearingDown || c->IsDestroyed()) return;
+    c->mTearingDown = true;
     c->mDestroyPending = true;
     if (c->mEnableCalled) {
         c->mEnableCalled = false;
@@ -166,26 +222,32 @@ void World::TeardownComponent(Component* c) {
     if (GameObject* go = c->mGameObject) {
         auto& list = go->mComponents;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.end()) list.erase(it);
+        if (it != list.end()) {
+            mRetired.push_back(std::move(*it));
+            list.erase(it);
+        }
     }
 }
 
 void World::Teardown(GameObject* go) {
-    if (go->IsDestroyed()) return;
+    if (IsDying(go)) return;
+    go->mTearingDown = true;
     go->mDestroyPending = true;
     auto comps = go->mComponents;
     for (auto& c : comps) {
+        if (c->mTearingDown || c->IsDestroyed()) continue;
         if (c->mEnableCalled) {
             c->mEnableCalled = false;
             c->OnDisable();
         }
     }
     for (auto& c : comps) {
-        if (c->IsDestroyed()) continue;
+        if (c->mTearingDown || c->IsDestroyed()) continue;
+        c->mTearingDown = true;
+        c->mDestroyPending = true;
         if (c->mAwoken) c->OnDestroy();
         Unregister(c.get());
         StopRoutines(c.get());
-        c->mDestroyPending = true;
         c->MarkDestroyed();
     }
     auto children = go->mTransform->mChildren;
@@ -199,12 +261,23 @@ void World::Teardown(GameObject* go) {
     go->MarkDestroyed();
 }
 
-void World::Detach(GameObject* go) {
+void World::Stillborn(Component* c) {
+    c->mTearingDown = true;
+    c->mDestroyPending = true;
+    c->MarkDestroyed();
+}
+
+std::shared_ptr<GameObject> World::Detach(GameObject* go) {
     Transform* parent = go->mTransform->mParent;
     auto& list = parent ? parent->mChildren : mRoots;
+    std::shared_ptr<GameObject> owner;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        owner = std::move(*it);
+        list.erase(it);
+    }
     go->mTransform->mParent = nullptr;
+    return owner;
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -231,12 +304,10 @@ GameObject* World::Find(std::string_view name) const {
 }
 
 void World::UnloadSceneObjects() {
+    CallScope scope;
     auto roots = mRoots;
-    for (auto& root : roots) {
-        if (root->mKeep) continue;
-        Teardown(root.get());
-        Detach(root.get());
-    }
+    for (auto& root : roots)
+        if (!root->mKeep) DestroyTree(root.get());
 }
 
 void World::SweepDestroyed() {
@@ -248,8 +319,7 @@ void World::SweepDestroyed() {
             // Already gone with its parent or by DestroyImmediate.
             if (obj->IsDestroyed()) continue;
             if (auto* go = dynamic_cast<GameObject*>(obj.get())) {
-                Teardown(go);
-                Detach(go);
+                DestroyTree(go);
             } else if (auto* c = dynamic_cast<Component*>(obj.get())) {
                 TeardownComponent(c);
             }
@@ -272,6 +342,7 @@ void World::Track(std::shared_ptr<AsyncOperation> op) { mRequests.push_back(std:
 void World::StartRoutine(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return;
+    CallScope scope;
     RoutineEntry e;
     e.handle = h;
     if (owner) {
@@ -325,6 +396,7 @@ void World::StopRoutines(Component* owner) {
 void World::SetPaused(bool paused) {
     if (mPaused == paused) return;
     mPaused = paused;
+    CallScope scope;
     auto n = mComponents.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
@@ -333,16 +405,14 @@ void World::SetPaused(bool paused) {
 }
 
 void World::DestroyAll() {
+    CallScope scope;
     mPendingDestroy.clear();
     // Teardown may make new roots (a manager created lazily in OnDestroy);
     // a few passes take those too, and a world that keeps making them is
     // left as it is rather than looping for ever.
     for (int pass = 0; pass < 8 && !mRoots.empty(); ++pass) {
         auto roots = mRoots;
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
-            Teardown(it->get());
-            Detach(it->get());
-        }
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyTree(it->get());
     }
     SweepDestroyed();
 }
@@ -352,6 +422,7 @@ bool World::Steps(const Component* c) {
 }
 
 void World::Tick() {
+    CallScope scope;
     // 1. Time.
     mClock->BeginFrame();
     double now = mClock->Now();
@@ -360,6 +431,10 @@ void World::Tick() {
     mGameTime += dt;
     ++mFrame;
     Time::Set(dt, static_cast<float>(mGameTime), mFrame);
+    for (std::size_t i = 0; i < FrameStartHooks().size(); ++i) {
+        auto hook = FrameStartHooks()[i];  // a hook may add hooks
+        hook();
+    }
 
     // 2. Posted work and pending requests. Requests made from here on (by
     // posted work or by a step) take their first step next frame.

@@ -4,7 +4,8 @@
 // pending requests, deferred destruction).
 //
 // One frame (Tick):
-//   1. time advances from the clock;
+//   1. time advances from the clock; the frame-start hooks run (the input
+//      state rolls over and takes this frame's input there);
 //   2. work posted to the main-thread queue runs; pending requests step;
 //   3. Start for components not yet started, then Update;
 //   4. routines whose wait is over resume;
@@ -12,6 +13,16 @@
 //   7. objects destroyed during the frame are torn down.
 // Components added during a step get their first per-frame call in the next
 // frame; destruction is marked during the frame and swept at its end.
+//
+// Destroying from inside a callback. Engine code that calls out (a lifecycle
+// step, a routine step, an event handler, posted work) holds raw pointers to
+// the object it is working on, and the callee may destroy that object at once.
+// So every engine entry point opens a CallScope: an object torn down while one
+// is open gets its OnDisable/OnDestroy at once and reads as destroyed, but its
+// memory is released only when the outermost scope closes. After each call out
+// the engine checks what it holds (IsDestroyed, IsDestroyPending) and stops
+// working on it. Tear-down never starts twice on one object, and a step that
+// has run (Awake, Start, OnDestroy) never runs again on it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +42,18 @@ class Transform;
 
 class World {
 public:
+    // See "Destroying from inside a callback" above. Opened on the main world.
+    class CallScope {
+    public:
+        CallScope();
+        ~CallScope();
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+
+    private:
+        World* mWorld;
+    };
+
     // The process-wide world.
     static World& Main();
     // Tests only: tears the world down (destroying every object with its
@@ -40,10 +63,16 @@ public:
     World();
     ~World();
 
+    // Process-wide: `hook` runs at the start of every frame of every world,
+    // right after time advances and before anything else sees the frame.
+    // Kept across ResetForTests.
+    static void AddFrameStartHook(std::function<void()> hook);
+
     void SetClock(std::unique_ptr<Clock> clock);
     Clock& GetClock() { return *mClock; }
 
-    // A new active root object (or a child of `parent`).
+    // A new active root object (or a child of `parent`). Under a parent that
+    // is being torn down it is made destroyed.
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr, bool rect = false);
 
     // Building a tree outside the world (scene and template instantiation):
@@ -114,9 +143,19 @@ private:
     void Teardown(GameObject* go);
     void TeardownComponent(Component* c);
     void RefreshEnabled(GameObject* go);
+    void RefreshTree(GameObject* go);
     void ResumeRoutine(std::size_t index);
     void SweepDestroyed();
-    void Detach(GameObject* go);
+    // Takes `go` out of its parent's children (or the roots) and hands back
+    // the owner that held it.
+    std::shared_ptr<GameObject> Detach(GameObject* go);
+    // Tears `go` down and keeps its memory until the outermost scope closes.
+    void DestroyTree(GameObject* go);
+    // Being torn down, or destroyed: nothing new may join it.
+    static bool IsDying(const GameObject* go);
+    // A component added to an object being torn down: destroyed from the start.
+    static void Stillborn(Component* c);
+    void ReleaseRetired();
 
     std::unique_ptr<Clock> mClock;
     double mStartTime = -1.0;
@@ -129,6 +168,8 @@ private:
     std::vector<Component*> mComponents;  // per-frame list; holes are nullptr
     bool mHoles = false;
     std::vector<std::shared_ptr<Object>> mPendingDestroy;
+    int mScopeDepth = 0;
+    std::vector<std::shared_ptr<Object>> mRetired;  // destroyed, freed when the outermost scope closes
     std::vector<std::shared_ptr<AsyncOperation>> mRequests;
     std::vector<RoutineEntry> mRoutines;
     std::vector<Routine::Handle> mRunning;  // routines inside a step, outermost first

@@ -29,6 +29,10 @@ public:
     // Cancels every request in flight (no callback of them runs afterwards)
     // and joins the worker.
     ~HttpClient();
+    // Stops the worker of every client alive, as each one's destruction
+    // would: for an exit that leaves clients in statics or in managers that
+    // are never destroyed. Their requests are closed; new ones close at once.
+    static void StopAll();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 

@@ -35,6 +35,10 @@ struct HttpRequest {
     // Whole-body requests only: a longer body fails the request instead of
     // growing without bound.
     std::size_t maxBodyBytes = std::size_t{64} << 20;
+    // Instead, a longer body is dropped: the transfer stops there and the
+    // response ends Finished with its status and headers, an empty body and
+    // `bodyDropped` set. For callers whose outcome is the status.
+    bool dropLongBody = false;
     bool followRedirects = true;
 };
 

@@ -22,6 +22,8 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     // Whole-body requests: the body. Streaming requests: empty.
     std::string body;
+    // The body passed maxBodyBytes and was dropped (HttpRequest::dropLongBody).
+    bool bodyDropped = false;
     // Empty unless result != Finished.
     std::string error;
     // Body bytes received, and the length the response declared (-1: none).

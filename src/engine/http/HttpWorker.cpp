@@ -62,6 +62,7 @@ struct HttpWorker::Transfer {
     std::string gather;                         // streamed bytes not yet posted
     bool paused = false;
     std::string abortError;  // our own reason to stop the transfer
+    bool bodyDropped = false;  // stopped at maxBodyBytes, as asked: not a failure
 
     ~Transfer() {
         if (headerList) curl_slist_free_all(headerList);
@@ -116,8 +117,13 @@ struct HttpWorker::Transfer {
         if (t->skipBody) return n;
         if (!t->call->streaming) {
             if (t->body.size() + n > t->call->request.maxBodyBytes) {
-                t->abortError = "response body larger than " +
-                                std::to_string(t->call->request.maxBodyBytes) + " bytes";
+                if (t->call->request.dropLongBody) {
+                    t->bodyDropped = true;
+                    std::string().swap(t->body);
+                } else {
+                    t->abortError = "response body larger than " +
+                                    std::to_string(t->call->request.maxBodyBytes) + " bytes";
+                }
                 return 0;
             }
             t->body.append(data, n);
@@ -310,7 +316,10 @@ void HttpWorker::FinishTransfer(Transfer& t, int curlCode) {
             r.contentLength = length;
     }
     r.body = std::move(t.body);
-    if (!t.abortError.empty()) {
+    r.bodyDropped = t.bodyDropped;
+    if (t.bodyDropped) {
+        r.result = HttpResult::Finished;
+    } else if (!t.abortError.empty()) {
         r.result = HttpResult::Error;
         r.error = t.abortError;
     } else if (code == CURLE_OK) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/UIEventHandler.h"
 #include "engine/ui/UIRaycaster.h"
 
@@ -120,11 +121,12 @@ GameObject* EventSystem::DragHandler(GameObject* go) {
 GameObject* EventSystem::currentSelectedGameObject() const { return Alive(mSelected); }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
+    World::CallScope scope;
     GameObject* old = Alive(mSelected);
     if (old == go) return;
     mSelected = WeakOf(go);
     if (old) Execute(old, EventTriggerType::Deselect, mData);
-    if (go && Alive(mSelected) == go) Execute(go, EventTriggerType::Select, mData);
+    if (go && !IsDestroyed() && Alive(mSelected) == go) Execute(go, EventTriggerType::Select, mData);
 }
 
 void EventSystem::HoverTo(GameObject* target) {
@@ -140,11 +142,12 @@ void EventSystem::HoverTo(GameObject* target) {
             if (obj && std::find(leaving.begin(), leaving.end(), obj) == leaving.end()) leaving.push_back(obj);
         }
         for (auto& obj : leaving) {
+            if (IsDestroyed()) return;
             bool wasHovered = std::any_of(hovered.begin(), hovered.end(), [&](const auto& w) { return w.lock() == obj; });
             if (wasHovered && !obj->IsDestroyed())
                 Execute(static_cast<GameObject*>(obj.get()), EventTriggerType::PointerExit, mData);
         }
-        if (!target) {
+        if (!target || IsDestroyed()) {
             mData.SetPointerEnter(nullptr);
             return;
         }
@@ -156,11 +159,14 @@ void EventSystem::HoverTo(GameObject* target) {
     auto leaving = ChainTo(cur, common);
     auto entering = ChainTo(target, common);
     for (auto& obj : leaving) {
+        if (IsDestroyed()) return;
         std::erase_if(mHovered, [&](const std::weak_ptr<Object>& w) { return w.lock() == obj; });
         if (!obj->IsDestroyed()) Execute(static_cast<GameObject*>(obj.get()), EventTriggerType::PointerExit, mData);
     }
+    if (IsDestroyed()) return;
     mData.SetPointerEnter(target->IsDestroyed() ? nullptr : target);
     for (auto& obj : entering) {
+        if (IsDestroyed()) return;
         if (obj->IsDestroyed()) continue;
         mHovered.push_back(obj);
         Execute(static_cast<GameObject*>(obj.get()), EventTriggerType::PointerEnter, mData);
@@ -171,7 +177,7 @@ void EventSystem::Move(glm::vec2 screen) {
     mData.delta = screen - mData.position;
     mData.position = screen;
     HoverTo(RaycastTop(screen));
-    if (!mPressed || mData.delta == glm::vec2(0.0f)) return;
+    if (IsDestroyed() || !mPressed || mData.delta == glm::vec2(0.0f)) return;
     GameObject* drag = mData.pointerDrag();
     if (!drag) return;
     if (!mData.dragging) {
@@ -181,6 +187,7 @@ void EventSystem::Move(glm::vec2 screen) {
         auto keepDrag = drag->shared_from_this();
         mData.eligibleForClick = false;
         Execute(drag, EventTriggerType::BeginDrag, mData);
+        if (IsDestroyed()) return;
         mData.dragging = true;
         // The object that took the down is not the one being dragged: its
         // press is over.
@@ -188,6 +195,7 @@ void EventSystem::Move(glm::vec2 screen) {
         if (down && down != drag) {
             mDownTarget.reset();
             Execute(down, EventTriggerType::PointerUp, mData);
+            if (IsDestroyed()) return;
         }
         if (mData.pointerPress() != drag) {
             mData.SetPointerPress(nullptr);
@@ -199,8 +207,11 @@ void EventSystem::Move(glm::vec2 screen) {
 }
 
 void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton button) {
+    World::CallScope scope;
     if (mPressed) Release(mData.position);
+    if (IsDestroyed()) return;
     Move(screen);
+    if (IsDestroyed()) return;
     GameObject* over = RaycastTop(screen);
     auto keepOver = over ? over->shared_from_this() : nullptr;
     mPressed = true;
@@ -215,6 +226,7 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
     GameObject* selectTarget = GetEventHandler(over, EventTriggerType::Select);
     auto selectWeak = WeakOf(selectTarget);
     if (selectTarget != currentSelectedGameObject()) SetSelectedGameObject(nullptr);
+    if (IsDestroyed()) return;
 
     // The press is settled before anything runs, so the down handlers see
     // this press's object and click count.
@@ -235,13 +247,18 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
     auto keepDrag = drag ? drag->shared_from_this() : nullptr;
 
     if (down) Execute(down, EventTriggerType::PointerDown, mData);
-    if (drag) Execute(drag, EventTriggerType::InitializePotentialDrag, mData);
+    if (drag && !IsDestroyed()) Execute(drag, EventTriggerType::InitializePotentialDrag, mData);
+    if (IsDestroyed()) return;
     if (GameObject* s = Alive(selectWeak)) SetSelectedGameObject(s);
 }
 
-void EventSystem::PointerMove(glm::vec2 screen) { Move(screen); }
+void EventSystem::PointerMove(glm::vec2 screen) {
+    World::CallScope scope;
+    Move(screen);
+}
 
 void EventSystem::PointerUp(glm::vec2 screen) {
+    World::CallScope scope;
     if (!mPressed) {
         Move(screen);
         return;
@@ -251,12 +268,14 @@ void EventSystem::PointerUp(glm::vec2 screen) {
 
 void EventSystem::Release(glm::vec2 screen) {
     Move(screen);
+    if (IsDestroyed()) return;
     mPressed = false;
     GameObject* over = RaycastTop(screen);
     auto keepOver = over ? over->shared_from_this() : nullptr;
     if (GameObject* down = Alive(mDownTarget)) {
         mDownTarget.reset();
         Execute(down, EventTriggerType::PointerUp, mData);
+        if (IsDestroyed()) return;
     }
     GameObject* click = Alive(mClickTarget);
     mClickTarget.reset();
@@ -264,6 +283,7 @@ void EventSystem::Release(glm::vec2 screen) {
         Execute(click, EventTriggerType::PointerClick, mData);
     else if (mData.dragging)
         ExecuteHierarchy(over, EventTriggerType::Drop, mData);
+    if (IsDestroyed()) return;
     mData.eligibleForClick = false;
     mData.SetPointerPress(nullptr);
     mData.SetRawPointerPress(nullptr);

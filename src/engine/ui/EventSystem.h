@@ -25,7 +25,8 @@
 //    otherwise, after a drag, drop over the point; then end drag.
 // A second PointerDown without PointerUp releases the first press where the
 // pointer is. A callback may destroy objects, add components or move the
-// pointer state on; the system checks each target before it delivers.
+// pointer state on; the system checks each target before it delivers. A
+// handler that destroys the event system itself ends the delivery there.
 #include <glm/glm.hpp>
 
 #include <memory>

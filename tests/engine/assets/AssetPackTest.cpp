@@ -88,6 +88,8 @@ TEST(AssetPackTest, DamagedPacksAreErrors) {
         {"unknown kind 0", with([](std::string& b) { b[12] = 0; }), "kind"},
         {"unknown kind 7", with([](std::string& b) { b[27] = 7; }), "kind"},
     };
+    TempDir dir;
+    const auto file = dir.path() / "damaged.pack";
     for (const auto& c : cases) {
         auto buffer = std::make_unique<char[]>(c.bytes.size() + 1);
         std::memcpy(buffer.get(), c.bytes.data(), c.bytes.size());
@@ -95,6 +97,11 @@ TEST(AssetPackTest, DamagedPacksAreErrors) {
         auto pack = AssetPack::Parse(std::string(buffer.get(), c.bytes.size()), &error);
         EXPECT_FALSE(pack) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        // A file's index is read the same way.
+        WriteFile(file, c.bytes);
+        error.clear();
+        EXPECT_FALSE(AssetPack::ReadFile(file.string(), &error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << " (file): " << error;
     }
     std::string error;
     EXPECT_FALSE(AssetPack::ReadFile("/nonexistent/p.pack", &error));
@@ -106,6 +113,40 @@ TEST(AssetPackTest, ADirectoryIsNotAPack) {
     std::string error;
     EXPECT_FALSE(AssetPack::ReadFile(dir.str(), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A pack file is opened by its index: entries are read when asked for, so a
+// pack of any size costs its index, and a file too large to serve as one
+// loose entry is refused without being read.
+TEST(AssetPackTest, AFileIsReadByItsIndexAndEntriesOnDemand) {
+    TempDir dir;
+    const auto path = dir.path() / "big.pack";
+    AssetPack::WriteFile(path.string(), {{PackKind::Text, "a", "first"}, {PackKind::Text, "b", "second"}});
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, (std::uintmax_t{4} << 30) + 1);  // a sparse tail of 4 GiB
+    std::string error;
+    auto pack = AssetPack::ReadFile(path.string(), &error);
+    ASSERT_TRUE(pack) << error;
+    ASSERT_EQ(pack->items().size(), 2u);
+    EXPECT_EQ(pack->Data(pack->items()[1]), "second");
+
+    // Loose: a plain file is one text entry, read on demand too.
+    const auto loose = dir.path() / "notes.txt";
+    WriteFile(loose, "plain");
+    auto one = AssetPack::ReadFileOrLoose(loose.string(), "notes.txt", &error);
+    ASSERT_TRUE(one) << error;
+    ASSERT_EQ(one->items().size(), 1u);
+    EXPECT_EQ(one->items()[0].name, "notes.txt");
+    EXPECT_EQ(one->Data(one->items()[0]), "plain");
+    std::filesystem::resize_file(loose, std::uintmax_t{4} << 30);
+    EXPECT_FALSE(AssetPack::ReadFileOrLoose(loose.string(), "notes.txt", &error));
+    EXPECT_NE(error.find("larger than a pack entry"), std::string::npos) << error;
+    // A pack still opens as a pack when loose files are allowed.
+    EXPECT_EQ(AssetPack::ReadFileOrLoose(path.string(), "big.pack", &error)->items().size(), 2u);
+
+    // A file replaced after its index was read is an error, not other bytes.
+    std::filesystem::resize_file(path, size);
+    EXPECT_THROW(pack->Data(pack->items()[0]), PackReadError);
 }
 
 }  // namespace

@@ -170,6 +170,53 @@ TEST_F(LifecycleTest, PendingChildOfAnObjectDestroyedAtOnce) {
     }
 }
 
+// A step that destroys its own object (or, from a child, its parent) at once:
+// every step runs at most once, the tear-down does not start again, nothing
+// touches the freed object afterwards, and it is freed once the outermost
+// engine call has returned.
+TEST_F(LifecycleTest, AStepDestroyingItsObjectAtOnce) {
+    struct Case {
+        const char* parentStep;  // the step of "a" that destroys "a"
+        const char* childStep;   // the step of "k" that destroys "a"
+        std::function<void(GameObject* a)> act;
+        Lines expect;
+    };
+    const Lines torn = {"a:OnDisable", "a:OnDestroy", "k:OnDisable", "k:OnDestroy"};
+    const Case cases[] = {
+        {"Awake", "", nullptr, {"a:Awake", "a:OnDestroy"}},
+        {"OnEnable", "", nullptr, {"a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}},
+        {"OnDisable", "", [](GameObject* a) { a->SetActive(false); }, torn},
+        {"OnDestroy", "", [](GameObject* a) { World::Main().DestroyImmediate(a); }, torn},
+        {"OnDestroy", "", [](GameObject*) { World::Main().DestroyAll(); }, torn},
+        {"", "OnDestroy", [](GameObject* a) { World::Main().DestroyImmediate(a); }, torn},
+        {"", "OnDisable", [](GameObject* a) { a->SetActive(false); },
+         {"a:OnDisable", "k:OnDisable", "a:OnDestroy", "k:OnDestroy"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.parentStep) + "/" + c.childStep);
+        Fresh();
+        auto a = World::NewDetached("a", false);
+        a->AddComponent<Probe>()->destroyIn = c.parentStep;
+        auto k = World::NewDetached("k", false);
+        Probe* kp = k->AddComponent<Probe>();
+        kp->destroyIn = c.childStep;
+        kp->target = a.get();
+        World::AttachDetachedChild(a.get(), std::move(k));
+        std::weak_ptr<GameObject> weak = a;
+        GameObject* made = W().Adopt(std::move(a));
+        if (c.act) {
+            ASSERT_FALSE(weak.expired());
+            TakeJournal();
+            c.act(made);
+        }
+        EXPECT_EQ(TakeJournal(), c.expect);
+        EXPECT_TRUE(weak.expired());
+        EXPECT_THAT(W().Roots(), IsEmpty());
+        Ticks(2);
+        EXPECT_THAT(TakeJournal(), IsEmpty());
+    }
+}
+
 TEST_F(LifecycleTest, PauseAndResumeReachActiveComponents) {
     W().CreateGameObject("on")->AddComponent<Probe>();
     W().CreateGameObject("off")->AddComponent<Probe>()->SetEnabled(false);

@@ -202,5 +202,43 @@ TEST_F(TransformTest, StretchedRectFollowsItsParent) {
     EXPECT_EQ(ir->rect(), glm::vec4(0, -90, 180, 90));
 }
 
+TEST_F(TransformTest, NoWayOfMakingATreeGoesDeeperThanTheLimit) {
+    // A chain grown one level at a time stops at the limit and stays whole.
+    GameObject* tip = Make("0");
+    GameObject* root = tip;
+    int made = 1;
+    for (; made < 50000; ++made) {
+        GameObject* next = Make("n");
+        try {
+            next->transform()->SetParent(tip->transform());
+        } catch (const HierarchyDepthError& e) {
+            EXPECT_NE(std::string(e.what()).find("SetParent"), std::string::npos) << e.what();
+            EXPECT_EQ(next->transform()->parent(), nullptr);
+            break;
+        }
+        tip = next;
+    }
+    EXPECT_EQ(made, Transform::kMaxDepth);
+    tip->transform()->localPosition = {1, 0, 0};
+    EXPECT_EQ(tip->transform()->position(), glm::vec3(1, 0, 0));
+
+    // A tall subtree under a deep parent is refused as a whole, however it
+    // would get there.
+    GameObject* mid = root;
+    for (int i = 0; i < 10; ++i) mid = mid->transform()->GetChild(0)->gameObject();
+    GameObject* loose = Make("loose");
+    GameObject* under = Make("under", loose);
+    EXPECT_THROW(root->transform()->GetChild(0)->SetParent(under->transform()), HierarchyDepthError);
+    EXPECT_THROW(W().CreateGameObject("child", tip->transform()), HierarchyDepthError);
+    auto detached = World::NewDetached("t", false);
+    World::AttachDetachedChild(detached.get(), World::NewDetached("u", false));
+    EXPECT_THROW(W().Adopt(detached, tip->transform()), HierarchyDepthError);
+    EXPECT_EQ(tip->transform()->childCount(), 0);
+    // Moving the chain's top part up keeps it within the limit.
+    mid->transform()->SetParent(loose->transform());
+    EXPECT_EQ(mid->transform()->parent(), loose->transform());
+    W().DestroyAll();
+}
+
 }  // namespace
 }  // namespace gs::test

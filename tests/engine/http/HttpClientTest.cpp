@@ -229,6 +229,35 @@ TEST_F(HttpClientTest, WholeResponsesForGetHeadRangeAndErrors) {
     }
 }
 
+// A body over the cap fails the request, or, when asked, is dropped and the
+// status stands.
+TEST_F(HttpClientTest, ABodyOverTheCapFailsOrIsDropped) {
+    struct Case {
+        std::size_t cap;
+        bool drop;
+        HttpResult result;
+        bool dropped;
+    };
+    const Case cases[] = {{1000, false, HttpResult::Error, false},
+                          {1000, true, HttpResult::Finished, true},
+                          {data.size(), true, HttpResult::Finished, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cap) + (c.drop ? " drop" : ""));
+        HttpRequest r = Get(peer.Url("data.bin"));
+        r.maxBodyBytes = c.cap;
+        r.dropLongBody = c.drop;
+        auto resp = Fetch(r);
+        ASSERT_TRUE(resp);
+        EXPECT_EQ(resp->result, c.result);
+        EXPECT_EQ(resp->statusCode, 200);
+        EXPECT_EQ(resp->bodyDropped, c.dropped);
+        if (c.result == HttpResult::Finished)
+            EXPECT_TRUE(resp->body == (c.dropped ? "" : data));
+        else
+            EXPECT_NE(resp->error.find("larger than 1000 bytes"), std::string::npos) << resp->error;
+    }
+}
+
 TEST_F(HttpClientTest, PostSendsBodyAndContentType) {
     HttpRequest r = Get(peer.Url("echo"));
     r.method = HttpMethod::Post;

@@ -45,4 +45,18 @@ TEST_F(ObjectsScriptTest, LookupsGiveTheMostDerivedHandle) {
     EXPECT_NE(go, nullptr);
 }
 
+// A script chaining objects past the depth limit gets an error, and the
+// chain it made so far stays usable.
+TEST_F(ObjectsScriptTest, ADeepChainEndsInAScriptError) {
+    ASSERT_TRUE(Run("tip = GameObject('0') "
+                    "ok, err = pcall(function() "
+                    "  for i = 1, 50000 do local n = GameObject('n'); n.transform:SetParent(tip.transform); tip = n end "
+                    "end) "
+                    "tip.transform.localPosition = Vector3(1, 2, 3) "
+                    "x = tip.transform.position.x"));
+    EXPECT_FALSE(Global<bool>("ok"));
+    EXPECT_NE(Global<std::string>("err").find("deeper than"), std::string::npos) << Global<std::string>("err");
+    EXPECT_EQ(Global<double>("x"), 1.0);
+}
+
 }  // namespace
