@@ -8,6 +8,7 @@
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
 #include "ui/Wraps.h"
+#include "update/Wraps.h"
 
 namespace gs {
 
@@ -21,7 +22,9 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineUI(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
+    RegisterCommon(L);
     RegisterResourceManager(L);
+    RegisterResourceBehaviour(L);
     RegisterLuaManager(L);
     RegisterLuaDebugTool(L);
     RegisterGameBehaviour(L);
@@ -31,6 +34,11 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameEventBehaviour(L);
     RegisterNet(L);
     RegisterPlatform(L);
+    RegisterHttpDownload(L);
+    RegisterZipHandler(L);
+    RegisterUpdateManager(L);
+    RegisterUpdateDlg(L);
+    RegisterUpdateErrDlg(L);
 }
 
 }  // namespace gs

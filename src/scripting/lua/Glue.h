@@ -21,6 +21,7 @@
 // Lua call) would still longjmp past live C++ objects; that only leaks, and
 // only when Lua is out of memory.
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <new>
 #include <string>
@@ -129,6 +130,13 @@ int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char
                   const char* reason);
 int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts);
 int RaiseFailure(lua_State* L, const char* what);
+// Raises `what` as it stands, after Lua's position prefix.
+int RaiseOwnText(lua_State* L, const char* what);
+
+// Whether an exception is of a type registered with KeepOwnText.
+using OwnTextTest = bool (*)(const std::exception&);
+void AddOwnTextType(OwnTextTest test);
+bool HasOwnText(const std::exception& e);
 // The qualified operation name kept as the closure's second upvalue.
 const char* OpName(lua_State* L);
 
@@ -313,6 +321,7 @@ int CallAndPush(lua_State* L, F& f, int first, Args* args = nullptr) {
 
 struct Failure {
     char text[480];
+    bool ownText = false;
     void Set(const char* what) {
         std::strncpy(text, what ? what : "", sizeof text - 1);
         text[sizeof text - 1] = '\0';
@@ -325,6 +334,7 @@ int CallGuarded(lua_State* L, F& f, int first, Failure& failure, Args* args = nu
         return CallAndPush(L, f, first, args);
     } catch (const std::exception& e) {
         failure.Set(e.what());
+        failure.ownText = HasOwnText(e);
     } catch (...) {
         failure.Set("unknown C++ exception");
     }
@@ -375,7 +385,7 @@ int Thunk(lua_State* L) {
         if (which < 0) return RaiseMismatch<Fs...>(L, First, n, S);
         r = CallChosen(L, fns, which, First, failure);
     }
-    if (r < 0) return RaiseFailure(L, failure.text);
+    if (r < 0) return failure.ownText ? RaiseOwnText(L, failure.text) : RaiseFailure(L, failure.text);
     return r;
 }
 
@@ -386,6 +396,14 @@ int DestroyTuple(lua_State* L) {
 }
 
 }  // namespace detail
+
+// Errors of type E (or derived from it) thrown by bound functions reach
+// scripts as their own text, with no operation named before it: for errors
+// whose exact text scripts rely on. Other exceptions raise "Op.Name: text".
+template <class E>
+void KeepOwnText() {
+    detail::AddOwnTextType([](const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; });
+}
 
 // Pushes a C closure calling the first of `fns` that fits its arguments.
 // `name` (e.g. "Authc.Octets.Insert") is what error messages call it.

@@ -135,6 +135,18 @@ struct Stack<std::shared_ptr<T>> {
     static constexpr bool kOptional = true;
 };
 
+// A weak reference to an engine object (a template's reference field): the
+// object, or nil once it is gone.
+template <class T>
+    requires std::is_base_of_v<gs::Object, T>
+struct Stack<std::weak_ptr<T>> {
+    static bool Is(lua_State* L, int idx) { return Stack<std::shared_ptr<T>>::Is(L, idx); }
+    static std::weak_ptr<T> Get(lua_State* L, int idx) { return Stack<std::shared_ptr<T>>::Get(L, idx); }
+    static void Push(lua_State* L, const std::weak_ptr<T>& p) { Stack<std::shared_ptr<T>>::Push(L, p.lock()); }
+    static const char* Expected() { return Stack<std::shared_ptr<T>>::Expected(); }
+    static constexpr bool kOptional = true;
+};
+
 template <class T>
 struct Stack<std::unique_ptr<T>> {
     static void Push(lua_State* L, std::unique_ptr<T>&& p) {
