@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/uikit/UIKitComponents.h"
 #include "input/GameEventBehaviour.h"
 #include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
@@ -61,6 +62,7 @@ void StartUpdate(std::function<void()> finish) {
 void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
+    RegisterUIKitComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
