@@ -199,10 +199,11 @@ GameObject* ResourceManager::CreateGameObject(const std::shared_ptr<Object>& obj
     GameObject* instance = nullptr;
     try {
         instance = SceneDocument::InstantiateTemplate(prefab->document(), nullptr, prefab->GetName() + "(Clone)");
-    } catch (const SceneDocumentError& e) {
+    } catch (const std::exception& e) {
         LogManager::GetInstance().LogError("cannot instantiate template " + prefab->GetName() + ": " + e.what());
         return nullptr;
     }
+    if (!instance) return nullptr;  // its own steps destroyed it at once
     for (const auto& a : mGameAssetList) {
         if (a->ContainsAsset(object.get())) {
             ++a->mRefUseCnt;
