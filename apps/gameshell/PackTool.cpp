@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/assets/AssetPack.h"
+#include "engine/assets/SourceTree.h"
 #include "engine/core/JsonText.h"
 #include "shell/ScriptCipher.h"
 
@@ -200,12 +201,11 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
     std::vector<PackJob> jobs;
     fs::path scripts = src / "scripts";
     for (const auto& file : SortedFiles(scripts, true)) {
-        std::string rel = Rel(file, scripts);
-        if (!EndsWith(rel, ".lua")) continue;
-        std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
-        std::string packPath = Lower("encrypts/" + txt);
+        auto txt = SourceTree::ScriptPathOf(Rel(file, scripts));
+        if (!txt) continue;
+        std::string packPath = Lower("encrypts/" + *txt);
         std::exception_ptr clash = Claim(claimed, packPath, file);
-        std::string objectName = fs::path(txt).filename().string();
+        std::string objectName = fs::path(*txt).filename().string();
         if (!cipherKey && !clash) {
             try {
                 cipherKey.emplace(ScriptCipher::SettingKey(), ScriptCipher::SettingIv());
@@ -227,58 +227,30 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
     // Asset packs: every directory below packs/ that holds a pack.json.
     fs::path packs = src / "packs";
     if (PlainDirectory(packs)) {
-        std::vector<fs::path> packDirs;
-        for (const auto& e : fs::recursive_directory_iterator(packs)) {
-            RefuseLink(e);
-            if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
+        std::vector<fs::path> dirs;
+        try {
+            dirs = SourceTree::PackDirectories(packs);
+        } catch (const SourceTreeError& e) {
+            throw PackError(e.what());
         }
-        std::sort(packDirs.begin(), packDirs.end());
-        std::vector<std::vector<std::string>> packDeps(packDirs.size());  // filled by the jobs
+        std::vector<std::vector<std::string>> depends(dirs.size());  // filled by the jobs
         jobs.clear();
-        for (std::size_t k = 0; k < packDirs.size(); ++k) {
-            const fs::path& dir = packDirs[k];
-            std::string packPath = Lower(Rel(dir, packs));
-            std::exception_ptr clash = Claim(claimed, packPath, dir / "pack.json");
-            jobs.push_back({packPath, [dir, clash, deps = &packDeps[k]] {
+        for (std::size_t k = 0; k < dirs.size(); ++k) {
+            std::string packPath = Lower(Rel(dirs[k], packs));
+            std::exception_ptr clash = Claim(claimed, packPath, dirs[k] / "pack.json");
+            jobs.push_back({packPath, [dir = dirs[k], clash, deps = &depends[k]] {
                 if (clash) std::rethrow_exception(clash);
-                nlohmann::json meta = ParseJson(dir / "pack.json");
-                if (auto d = meta.find("depends"); d != meta.end()) {
-                    if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
-                    for (const auto& v : *d) {
-                        if (!v.is_string())
-                            throw PackError((dir / "pack.json").string() + ": \"depends\" must hold strings");
-                        deps->push_back(Lower(v.get<std::string>()));
-                    }
+                try {
+                    *deps = SourceTree::PackDepends(dir);
+                    return SourceTree::PackEntries(dir);
+                } catch (const SourceTreeError& e) {
+                    throw PackError(e.what());
                 }
-                std::vector<PackEntry> entries;
-                for (const auto& file : SortedFiles(dir, false)) {
-                    std::string name = file.filename().string();
-                    if (name == "pack.json") continue;
-                    if (EndsWith(name, ".template.json")) {
-                        entries.push_back(
-                            {PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
-                    } else if (EndsWith(name, ".scene.json")) {
-                        entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
-                    } else if (EndsWith(name, ".sprite.json")) {
-                        entries.push_back(
-                            {PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
-                    } else if (EndsWith(Lower(name), ".png")) {
-                        entries.push_back({PackKind::Texture, fs::path(name).stem().string(), ReadAll(file)});
-                    } else {
-                        entries.push_back({PackKind::Text, name, ReadAll(file)});
-                    }
-                }
-                // Textures first, so that a sprite cut from a picture of the
-                // same name comes after it.
-                std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
-                    return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
-                });
-                return entries;
             }});
             report.packs.push_back(packPath);
         }
         RunJobs(jobs, res, threads);
-        for (std::size_t k = 0; k < packDirs.size(); ++k) manifest[jobs[k].path] = std::move(packDeps[k]);
+        for (std::size_t k = 0; k < dirs.size(); ++k) manifest[jobs[k].path] = std::move(depends[k]);
     }
 
     for (const auto& [path, deps] : manifest)
