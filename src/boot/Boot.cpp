@@ -34,6 +34,7 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "update/UpdateDialogTemplates.h"
 #include "update/UpdateDlg.h"
 #include "update/UpdateErrDlg.h"
 #include "update/UpdateManager.h"
@@ -80,6 +81,7 @@ void RegisterAll() {
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<UpdateDlg>("UpdateDlg");
     ComponentRegistry::Register<UpdateErrDlg>("UpdateErrDlg");
+    RegisterBuiltinUpdateDialogs();
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
@@ -103,6 +105,15 @@ const char* BuiltinFirstScene() {
                     {"type": "EternalObject"}]}
   ]
 })";
+}
+
+void ReloadScripts(const std::vector<std::string>& scriptPaths) {
+    LuaManager* lua = LuaManager::GetInstanceNotCreate();
+    if (!lua || scriptPaths.empty()) return;
+    std::vector<std::string> modules = lua->ReloadScripts(scriptPaths);
+    if (modules.empty()) return;
+    if (GameBehaviour* gb = GameManager::GetInstance().GetGameBehaviour()) gb->ReadScriptFunctions();
+    lua->CallHotReload(modules);
 }
 
 void LoadFirstScene(const std::string& sceneJsonPath) {
