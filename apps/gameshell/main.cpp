@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");
     packCmd->add_option("SRC", src, "the game's source tree")->required();
     packCmd->add_option("OUT", out, "the assets directory to write")->required();
+    unsigned packThreads = 0;
+    packCmd->add_option("--jobs", packThreads, "make the packs on N threads (default: one per core; same bytes for any N)");
 
     std::string newDir;
     auto* newCmd = app.add_subcommand("new", "make a new game's source tree that runs at once with run --source");
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     }
     if (*packCmd) {
         try {
-            auto report = gs::BuildPackage(src, out);
+            auto report = gs::BuildPackage(src, out, packThreads);
             std::printf("packed %zu packs into %s\n", report.packs.size(), out.c_str());
             return 0;
         } catch (const std::exception& e) {
