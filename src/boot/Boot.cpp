@@ -33,6 +33,7 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "ui/WidgetComponents.h"
 #include "update/UpdateDlg.h"
 #include "update/UpdateErrDlg.h"
 #include "update/UpdateManager.h"
@@ -63,6 +64,7 @@ void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterWidgetComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
