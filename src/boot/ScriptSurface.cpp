@@ -21,6 +21,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineRoutine(L);
     RegisterSystem(L);
     RegisterEngineUI(L);
+    RegisterEngineUIKit(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
     RegisterCommon(L);
@@ -31,6 +32,10 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameBehaviour(L);
     RegisterGameManager(L);
     RegisterGameUtils(L);
+    RegisterUIWrapContent(L);
+    RegisterUIChatList(L);
+    RegisterCustomtLoopScrollRect(L);
+    RegisterPageView(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

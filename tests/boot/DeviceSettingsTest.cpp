@@ -37,6 +37,7 @@ TEST_F(DeviceSettingsTest, TheProfilesSafeArea) {
 }
 
 TEST_F(DeviceSettingsTest, ASafeAreaThatMakesNoSenseIsRefused) {
+    BuildSettings::Set("target.profile", "editor");
     for (const char* bad : {"0,0,1080", "0,0,1080,x", "0,0,1080,1921", "-1,0,10,10", "0,0,0,10", "0,0,1e40,10",
                             "0,0,10,10,10"}) {
         BuildSettings::Set("screen.safearea.editor", bad);

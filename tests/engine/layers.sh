@@ -13,7 +13,9 @@ declare -A below=(
   [render]="core assets"
   [physics]="core render"
   [rig]="core assets render"
-  [ui]="core assets render"
+  [text]=""
+  [ui]="core input assets render text"
+  [uikit]="core assets render text ui"
   [animation]="core assets render ui"
 )
 

@@ -10,20 +10,6 @@
 
 namespace gs {
 
-namespace {
-// An object with an enabled canvas and none above it.
-bool IsRootCanvas(const GameObject& go) {
-    auto enabledCanvas = [](const GameObject& g) {
-        auto* c = g.GetComponent<Canvas>();
-        return c && c->IsActiveAndEnabled();
-    };
-    if (!enabledCanvas(go)) return false;
-    for (Transform* p = go.transform()->parent(); p; p = p->parent())
-        if (enabledCanvas(*p->gameObject())) return false;
-    return true;
-}
-}  // namespace
-
 Graphic::Graphic() = default;
 Graphic::~Graphic() = default;
 
@@ -124,7 +110,7 @@ bool Graphic::Raycast(glm::vec2 screenPos, Camera* eventCamera) const {
             if (auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get()))
                 if (!filter->IsRaycastLocationValid(screenPos, eventCamera)) return false;
         }
-        if (IsRootCanvas(*go)) break;
+        if (auto* c = go->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->isRootCanvas()) break;
     }
     return true;
 }
