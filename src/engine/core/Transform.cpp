@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EulerAngles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/World.h"
@@ -77,6 +78,35 @@ void Transform::SetParent(Transform* parent) {
     if (gameObject()->mInWorld) World::Main().RefreshEnabled(gameObject());
 }
 
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        SetParent(parent);
+        return;
+    }
+    glm::vec3 worldPosition = position();
+    glm::quat worldRotation = rotation();
+    glm::vec3 worldScale = lossyScale();
+    SetParent(parent);
+    if (mParent != parent) return;  // refused: it would have made a cycle
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
+    for (int i = 0; i < 3; ++i)
+        if (ps[i] != 0.0f) localScale[i] = worldScale[i] / ps[i];
+}
+
+Transform* Transform::root() const {
+    const Transform* r = this;
+    while (r->mParent) r = r->mParent;
+    return const_cast<Transform*>(r);
+}
+
+bool Transform::IsChildOf(const Transform* parent) const {
+    for (const Transform* t = this; t; t = t->mParent)
+        if (t == parent) return true;
+    return false;
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
     while (!path.empty()) {
@@ -124,6 +154,17 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+
+glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+
+void Transform::Translate(const glm::vec3& d) { localPosition += localRotation * d; }
+void Transform::Rotate(const glm::vec3& degrees) { localRotation = localRotation * QuatFromEuler(degrees); }
 
 void RectTransform::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     Transform::ApplyFields(f, refs);

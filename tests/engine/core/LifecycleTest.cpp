@@ -247,5 +247,24 @@ TEST_F(LifecycleTest, DestroyAllTearsDownKeptObjectsToo) {
     EXPECT_THAT(W().Roots(), IsEmpty());
 }
 
+// A destroy with a delay waits for that much game time; an object gone by
+// then is left alone.
+TEST_F(LifecycleTest, DestroyAfterADelay) {
+    GameObject* later = W().CreateGameObject("later");
+    GameObject* early = W().CreateGameObject("early");
+    GameObject* now = W().CreateGameObject("now");
+    W().Destroy(later, 0.25);
+    W().Destroy(early, 0.25);
+    W().Destroy(now, 0.0);
+    W().DestroyImmediate(early);
+    W().Tick();
+    EXPECT_TRUE(now->IsDestroyed());
+    EXPECT_FALSE(later->IsDestroyed());
+    Ticks(10);  // 1/60 s each
+    EXPECT_FALSE(later->IsDestroyed());
+    Ticks(10);
+    EXPECT_TRUE(later->IsDestroyed());
+}
+
 }  // namespace
 }  // namespace gs::test
