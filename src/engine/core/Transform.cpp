@@ -44,7 +44,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
-void Transform::CheckDepth(const Transform* parent, const Transform& subtree, std::string_view operation) {
+void Transform::CheckDepth(const Transform* parent, const Transform& subtree) {
     int above = 0;
     for (const Transform* p = parent; p; p = p->mParent) ++above;
     // The subtree's height, walked without recursion and given up on as soon
@@ -54,8 +54,7 @@ void Transform::CheckDepth(const Transform* parent, const Transform& subtree, st
         auto [t, level] = todo.back();
         todo.pop_back();
         if (above + level > kMaxDepth)
-            throw HierarchyDepthError(std::string(operation) + ": the hierarchy would be deeper than " +
-                                      std::to_string(kMaxDepth) + " levels");
+            throw HierarchyDepthError("the hierarchy would be deeper than " + std::to_string(kMaxDepth) + " levels");
         for (const auto& child : t->mChildren) todo.emplace_back(child->transform(), level + 1);
     }
 }
@@ -66,7 +65,7 @@ void Transform::SetParent(Transform* parent) {
     if (World::IsDying(gameObject()) || (parent && World::IsDying(parent->gameObject()))) return;
     for (Transform* p = parent; p; p = p->mParent)
         if (p == this) return;  // would make a cycle
-    CheckDepth(parent, *this, "SetParent");
+    CheckDepth(parent, *this);
     auto self = std::static_pointer_cast<GameObject>(gameObject()->shared_from_this());
     World::Main().Detach(gameObject());
     mParent = parent;

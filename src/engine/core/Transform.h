@@ -28,9 +28,9 @@ public:
     // the hierarchy (activation, teardown, world matrices) recurse once per
     // level, so a deeper tree is refused wherever it would be made.
     static constexpr int kMaxDepth = 1024;
-    // Throws HierarchyDepthError, naming `operation`, when `subtree` placed
-    // under `parent` would make a path longer than kMaxDepth.
-    static void CheckDepth(const Transform* parent, const Transform& subtree, std::string_view operation);
+    // Throws HierarchyDepthError when `subtree` placed under `parent` would
+    // make a path longer than kMaxDepth.
+    static void CheckDepth(const Transform* parent, const Transform& subtree);
 
     Transform* parent() const { return mParent; }
     // Moves this object under `parent` (nullptr: to the scene root), at the end

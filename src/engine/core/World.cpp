@@ -79,7 +79,7 @@ void World::SetClock(std::unique_ptr<Clock> clock) {
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
     auto go = std::make_shared<GameObject>(std::move(name), rect);
-    if (parent) Transform::CheckDepth(parent, *go->mTransform, "CreateGameObject");
+    if (parent) Transform::CheckDepth(parent, *go->mTransform);
     go->mInWorld = true;
     GameObject* raw = go.get();
     if (parent) {
@@ -160,7 +160,7 @@ GameObject* World::Adopt(std::shared_ptr<GameObject> root, Transform* parent) {
     CallScope scope;
     GameObject* raw = root.get();
     if (parent) {
-        Transform::CheckDepth(parent, *root->mTransform, "Instantiate");
+        Transform::CheckDepth(parent, *root->mTransform);
         root->mTransform->mParent = parent;
         parent->mChildren.push_back(std::move(root));
         if (IsDying(parent->gameObject())) {

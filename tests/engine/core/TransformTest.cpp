@@ -278,7 +278,7 @@ TEST_F(TransformTest, NoWayOfMakingATreeGoesDeeperThanTheLimit) {
         try {
             next->transform()->SetParent(tip->transform());
         } catch (const HierarchyDepthError& e) {
-            EXPECT_NE(std::string(e.what()).find("SetParent"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), "the hierarchy would be deeper than 1024 levels");
             EXPECT_EQ(next->transform()->parent(), nullptr);
             break;
         }
