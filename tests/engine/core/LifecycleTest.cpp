@@ -253,17 +253,18 @@ TEST_F(LifecycleTest, DestroyAfterADelay) {
     GameObject* later = W().CreateGameObject("later");
     GameObject* early = W().CreateGameObject("early");
     GameObject* now = W().CreateGameObject("now");
+    std::weak_ptr<Object> laterRef = later->weak_from_this(), nowRef = now->weak_from_this();
     W().Destroy(later, 0.25);
     W().Destroy(early, 0.25);
     W().Destroy(now, 0.0);
     W().DestroyImmediate(early);
     W().Tick();
-    EXPECT_TRUE(now->IsDestroyed());
-    EXPECT_FALSE(later->IsDestroyed());
+    EXPECT_TRUE(nowRef.expired());
+    EXPECT_FALSE(laterRef.expired());
     Ticks(10);  // 1/60 s each
-    EXPECT_FALSE(later->IsDestroyed());
+    EXPECT_FALSE(laterRef.expired());
     Ticks(10);
-    EXPECT_TRUE(later->IsDestroyed());
+    EXPECT_TRUE(laterRef.expired());
 }
 
 }  // namespace
