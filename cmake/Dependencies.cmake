@@ -12,6 +12,9 @@ find_package(LibArchive REQUIRED)
 find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(ZLIB REQUIRED)
+# Text layout and metrics (and later drawing): Pango over Cairo, fonts
+# through fontconfig.
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(gs_asio INTERFACE)

@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev libarchive-dev nettle-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev
   openssl nginx ca-certificates libclang-rt-14-dev
+  libpango1.0-dev libcairo2-dev fonts-dejavu-core fonts-wqy-microhei
   unzip curl
 )
 

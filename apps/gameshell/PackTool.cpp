@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/assets/AssetPack.h"
+#include "engine/assets/SourceTree.h"
 #include "engine/core/JsonText.h"
 #include "shell/ScriptCipher.h"
 
@@ -140,14 +141,13 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
     // Scripts: one pack each under encrypts/, holding one enciphered text.
     fs::path scripts = src / "scripts";
     for (const auto& file : SortedFiles(scripts, true)) {
-        std::string rel = Rel(file, scripts);
-        if (!EndsWith(rel, ".lua")) continue;
+        auto txt = SourceTree::ScriptPathOf(Rel(file, scripts));
+        if (!txt) continue;
         std::string source = ReadAll(file);
         CheckLua(file, source);
-        std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
-        std::string packPath = Lower("encrypts/" + txt);
+        std::string packPath = Lower("encrypts/" + *txt);
         claimed.Claim(packPath, file);
-        std::string objectName = fs::path(txt).filename().string();
+        std::string objectName = fs::path(*txt).filename().string();
         std::string cipher;
         try {
             cipher = ScriptCipher::Encrypt(source);
@@ -161,47 +161,15 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
     // Asset packs: every directory below packs/ that holds a pack.json.
     fs::path packs = src / "packs";
     if (PlainDirectory(packs)) {
-        std::vector<fs::path> packDirs;
-        for (const auto& e : fs::recursive_directory_iterator(packs)) {
-            RefuseLink(e);
-            if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
-        }
-        std::sort(packDirs.begin(), packDirs.end());
-        for (const auto& dir : packDirs) {
-            std::string packPath = Lower(Rel(dir, packs));
-            claimed.Claim(packPath, dir / "pack.json");
-            nlohmann::json meta = ParseJson(dir / "pack.json");
-            std::vector<std::string> deps;
-            if (auto d = meta.find("depends"); d != meta.end()) {
-                if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
-                for (const auto& v : *d) {
-                    if (!v.is_string()) throw PackError((dir / "pack.json").string() + ": \"depends\" must hold strings");
-                    deps.push_back(Lower(v.get<std::string>()));
-                }
+        try {
+            for (const auto& dir : SourceTree::PackDirectories(packs)) {
+                std::string packPath = Lower(Rel(dir, packs));
+                claimed.Claim(packPath, dir / "pack.json");
+                manifest[packPath] = SourceTree::PackDepends(dir);
+                Write(res, packPath, SourceTree::PackEntries(dir), report);
             }
-            std::vector<PackEntry> entries;
-            for (const auto& file : SortedFiles(dir, false)) {
-                std::string name = file.filename().string();
-                if (name == "pack.json") continue;
-                if (EndsWith(name, ".template.json")) {
-                    entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
-                } else if (EndsWith(name, ".scene.json")) {
-                    entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
-                } else if (EndsWith(name, ".sprite.json")) {
-                    entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
-                } else if (EndsWith(Lower(name), ".png")) {
-                    entries.push_back({PackKind::Texture, fs::path(name).stem().string(), ReadAll(file)});
-                } else {
-                    entries.push_back({PackKind::Text, name, ReadAll(file)});
-                }
-            }
-            // Textures first, so that a sprite cut from a picture of the same
-            // name comes after it.
-            std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
-                return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
-            });
-            Write(res, packPath, entries, report);
-            manifest[packPath] = deps;
+        } catch (const SourceTreeError& e) {
+            throw PackError(e.what());
         }
     }
 

@@ -20,6 +20,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineRoutine(L);
     RegisterSystem(L);
     RegisterEngineUI(L);
+    RegisterEngineUIKit(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
     RegisterCommon(L);

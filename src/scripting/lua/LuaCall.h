@@ -121,6 +121,10 @@ std::optional<std::vector<LuaRef>> CallResults(lua_State* L, const LuaRef& fn, A
 // compile or failed (reported).
 std::optional<std::vector<LuaRef>> RunChunk(lua_State* L, std::string_view source,
                                             std::string_view chunkName);
+// The same, but a failure's text (with its traceback when the chunk raised)
+// goes to `error` instead of the sink, for callers that word it themselves.
+std::optional<std::vector<LuaRef>> TryRunChunk(lua_State* L, std::string_view source, std::string_view chunkName,
+                                               std::string& error);
 
 // Finds a module's source by name (dots included, as given to require);
 // nullopt means "not mine".
