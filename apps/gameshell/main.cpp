@@ -12,10 +12,10 @@
 #include "shell/BuildSettings.h"
 
 namespace {
-// "gameshell 0.1.0 (default target windows)": the profile a run takes without
-// --target is the build's.
+// "gameshell 0.1.0 (default profile windows)": the profile a run takes
+// without --target is the build's.
 std::string VersionText() {
-    return std::string("gameshell ") + GS_VERSION + " (default target " + gs::BuildSettings::Get("target.profile") + ")";
+    return std::string("gameshell ") + GS_VERSION + " (default profile " + gs::BuildSettings::Get("target.profile") + ")";
 }
 
 // The run options of the developer's loop: a source tree instead of a
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");
     packCmd->add_option("SRC", src, "the game's source tree")->required();
     packCmd->add_option("OUT", out, "the assets directory to write")->required();
+    unsigned packThreads = 0;
+    packCmd->add_option("--jobs", packThreads, "make the packs on N threads (default: one per core; same bytes for any N)");
 
     std::string newDir;
     auto* newCmd = app.add_subcommand("new", "make a new game's source tree that runs at once with run --source");
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
     }
     if (*packCmd) {
         try {
-            auto report = gs::BuildPackage(src, out);
+            auto report = gs::BuildPackage(src, out, packThreads);
             std::printf("packed %zu packs into %s\n", report.packs.size(), out.c_str());
             return 0;
         } catch (const std::exception& e) {

@@ -35,6 +35,10 @@ void ReportTopError(lua_State* L) {
     ReportError(L, message);
 }
 
+void ReportBadResult(lua_State* L, const char* expected) {
+    ReportError(L, std::string("bad result (") + expected + " expected, got " + luaL_typename(L, -1) + ")");
+}
+
 bool ReportStackOverflow(lua_State* L) {
     ReportError(L, "stack overflow (cannot call into Lua)");
     return false;
