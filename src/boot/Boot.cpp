@@ -23,8 +23,10 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
+#include "engine/uikit/UIKitComponents.h"
 #include "input/GameEventBehaviour.h"
 #include "net/AuthcManager.h"
 #include "platform/PlatformBehaviour.h"
@@ -32,6 +34,7 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "update/UpdateDialogTemplates.h"
 #include "update/UpdateDlg.h"
 #include "update/UpdateErrDlg.h"
 #include "update/UpdateManager.h"
@@ -61,6 +64,7 @@ void StartUpdate(std::function<void()> finish) {
 void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
+    RegisterUIKitComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");
@@ -70,12 +74,14 @@ void RegisterAll() {
     ComponentRegistry::Register<Button>("Button");
     ComponentRegistry::Register<Graphic>("Graphic");
     ComponentRegistry::Register<EventSystem>("EventSystem");
+    ComponentRegistry::Register<StandaloneInputModule>("StandaloneInputModule");
     ComponentRegistry::Register<GameEventBehaviour>("GameEventBehaviour");
     ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
     ComponentRegistry::Register<Text>("Text");
     ComponentRegistry::Register<Image>("Image");
     ComponentRegistry::Register<UpdateDlg>("UpdateDlg");
     ComponentRegistry::Register<UpdateErrDlg>("UpdateErrDlg");
+    RegisterBuiltinUpdateDialogs();
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
@@ -95,9 +101,19 @@ const char* BuiltinFirstScene() {
         "components": [{"type": "Camera", "fields": {"orthographicSize": 6.67}}]}
      ]},
     {"name": "EventSystem",
-     "components": [{"type": "EventSystem"}, {"type": "GameEventBehaviour"}, {"type": "EternalObject"}]}
+     "components": [{"type": "EventSystem"}, {"type": "StandaloneInputModule"}, {"type": "GameEventBehaviour"},
+                    {"type": "EternalObject"}]}
   ]
 })";
+}
+
+void ReloadScripts(const std::vector<std::string>& scriptPaths) {
+    LuaManager* lua = LuaManager::GetInstanceNotCreate();
+    if (!lua || scriptPaths.empty()) return;
+    std::vector<std::string> modules = lua->ReloadScripts(scriptPaths);
+    if (modules.empty()) return;
+    if (GameBehaviour* gb = GameManager::GetInstance().GetGameBehaviour()) gb->ReadScriptFunctions();
+    lua->CallHotReload(modules);
 }
 
 void LoadFirstScene(const std::string& sceneJsonPath) {
@@ -110,10 +126,13 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
         auto doc = ParseJson(text.str(), &why);
         if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
         SceneDocument::InstantiateScene(*doc);
-        // Gestures and the back key reach scripts through the recogniser
-        // on "EventSystem", which a game's own first scene may leave out.
-        if (GameObject* es = World::Main().Find("EventSystem"); es && !es->GetComponent<GameEventBehaviour>())
-            es->AddComponent<GameEventBehaviour>();
+        // Gestures, the back key and UI input reach scripts through
+        // "EventSystem", whose parts a game's own first scene may leave out.
+        if (GameObject* es = World::Main().Find("EventSystem")) {
+            if (es->GetComponent<EventSystem>() && !es->GetComponent<StandaloneInputModule>())
+                es->AddComponent<StandaloneInputModule>();
+            if (!es->GetComponent<GameEventBehaviour>()) es->AddComponent<GameEventBehaviour>();
+        }
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));

@@ -8,6 +8,7 @@
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
 #include "ui/Wraps.h"
+#include "update/Wraps.h"
 
 namespace gs {
 
@@ -19,9 +20,12 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineRoutine(L);
     RegisterSystem(L);
     RegisterEngineUI(L);
+    RegisterEngineUIKit(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
+    RegisterCommon(L);
     RegisterResourceManager(L);
+    RegisterResourceBehaviour(L);
     RegisterLuaManager(L);
     RegisterLuaDebugTool(L);
     RegisterGameBehaviour(L);
@@ -31,6 +35,11 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameEventBehaviour(L);
     RegisterNet(L);
     RegisterPlatform(L);
+    RegisterHttpDownload(L);
+    RegisterZipHandler(L);
+    RegisterUpdateManager(L);
+    RegisterUpdateDlg(L);
+    RegisterUpdateErrDlg(L);
 }
 
 }  // namespace gs

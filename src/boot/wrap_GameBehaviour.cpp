@@ -32,7 +32,9 @@ void RegisterGameBehaviour(lua_State* L) {
         .Base<Component>()
         .Base<Object>()
         .Field("fpsMeasuringDelta", &FpsDisplay::fpsMeasuringDelta)
-        .Property("m_FPS", [](const FpsDisplay& f) { return f.m_FPS; });
+        .Field("timePassed", &FpsDisplay::timePassed)
+        .Field("m_FrameCount", &FpsDisplay::m_FrameCount)
+        .Field("m_FPS", &FpsDisplay::m_FPS);
     lua::ClassBuilder<EternalObject>(L, "EternalObject").Base<Component>().Base<Object>();
 }
 

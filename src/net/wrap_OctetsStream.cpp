@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/MarshalException.h"
 #include "net/OctetsStream.h"
 #include "net/wrap_Net.h"
 #include "scripting/lua/Binding.h"
@@ -11,6 +12,15 @@ using Authc::Octets;
 using Authc::OctetsStream;
 
 void RegisterOctetsStream(lua_State* L) {
+    // A failed read raises exactly its own text ("UnmarshalInt32"), which
+    // scripts match on; the class itself is there for scripts that make one.
+    lua::KeepOwnText<Authc::MarshalException>();
+    lua::ClassBuilder<Authc::MarshalException>(L, "Authc.MarshalException")
+        .Factory([](std::string message) { return Authc::MarshalException(message); })
+        .Property("Message", &Authc::MarshalException::Message)
+        .ToString(&Authc::MarshalException::Message);
+    lua::Alias(L, "MarshalException", "Authc.MarshalException");
+
     // Scripts write numbers as Lua integers; each Marshal keeps the bits its
     // width holds, as a C++ conversion would.
     lua::ClassBuilder<OctetsStream>(L, "Authc.OctetsStream")

@@ -12,17 +12,6 @@ namespace gs {
 using Authc::Octets;
 using Authc::Security;
 
-namespace {
-
-// Update and Final hand back the very Octets they were given (the argument
-// after the object), as the transforms do.
-lua::Pushed PushSecond(lua_State* L) {
-    lua_pushvalue(L, 2);
-    return {1};
-}
-
-}  // namespace
-
 void RegisterSecurity(lua_State* L) {
     // Transforms are made shared, so that a session can hold the one a script made.
     lua::ClassBuilder<Security>(L, "Authc.Security")
@@ -31,11 +20,11 @@ void RegisterSecurity(lua_State* L) {
         .Method("GetParameter", [](Security& s, Octets& o) { s.GetParameter(o); })
         .Method("Update", [](lua_State* l, Security& s, Octets& o) {
             s.Update(o);
-            return PushSecond(l);
+            return PushSecondArgument(l);
         })
         .Method("Final", [](lua_State* l, Security& s, Octets& o) {
             s.Final(o);
-            return PushSecond(l);
+            return PushSecondArgument(l);
         });
     lua::ClassBuilder<Authc::NullSecurity>(L, "Authc.NullSecurity")
         .Base<Security>()

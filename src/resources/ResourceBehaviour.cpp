@@ -143,20 +143,27 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
 }
 
 Routine ResourceBehaviour::ExecuteLoadSceneTask(LoadSceneTask& task) {
+    // However the routine ends (done, failed, or stopped with its runner),
+    // the scene task is over; a stopped one calls nothing more.
+    struct Ending {
+        LoadSceneTask& task;
+        ~Ending() {
+            if (auto* rm = ResourceManager::GetInstanceNotCreate(); rm && &rm->GetLoadSceneTask() == &task)
+                task.mStatus = TaskStatus::Finished;
+        }
+    } ending{task};
     task.mStatus = TaskStatus::Loading;
     auto request = AssetBundle::LoadFromFileAsync(ResourceManager::PackFilePath(task.mScenePath));
     co_await *request;
     auto bundle = request->assetBundle();
-    if (!bundle) {
-        task.mStatus = TaskStatus::Finished;
-        co_return;
-    }
+    if (!bundle) co_return;
     auto load = SceneManager::LoadSceneAsync(task.mSceneName);
     for (;;) {
         if (load->IsDone()) {
-            if (task.mProgressCallBack) task.mProgressCallBack(true, 1.0f);
+            // A scene that did not load (its document refused) ends like a
+            // pack that did not open; the engine has reported why.
+            if (load->error().empty() && task.mProgressCallBack) task.mProgressCallBack(true, 1.0f);
             bundle->Unload(true);
-            task.mStatus = TaskStatus::Finished;
             co_return;
         }
         if (task.mProgressCallBack) task.mProgressCallBack(false, load->Progress());

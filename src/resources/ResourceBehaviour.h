@@ -7,7 +7,9 @@
 // When this component is destroyed its routines end where they wait: their
 // callbacks are not called, their tasks leave the list, and every use they had
 // added to a pack record is given back (a pack nobody else uses is closed), so
-// no record keeps a count that nothing could release.
+// no record keeps a count that nothing could release. A scene load stopped
+// that way ends too (IsBusy turns false, its callback is not called); the
+// engine's own scene load, once asked for, still completes.
 #include <memory>
 #include <optional>
 #include <string>

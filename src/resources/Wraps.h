@@ -3,4 +3,5 @@
 
 namespace gs {
 void RegisterResourceManager(lua_State* L);
+void RegisterResourceBehaviour(lua_State* L);
 }  // namespace gs

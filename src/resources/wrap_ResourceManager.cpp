@@ -49,8 +49,17 @@ void RegisterResourceManager(lua_State* L) {
         .ReadOnlyField("assetName", &LoadTask::mAssetName)
         .Field("finishCallBackFunc", &LoadTask::mFinishCallBack);
 
+    // The one scene-load record is the manager's, never made by a script: a
+    // scene-load routine holds it until the load ends.
+    lua::ClassBuilder<LoadSceneTask>(L, "LoadSceneTask")
+        .Field("mStatus", &LoadSceneTask::mStatus)
+        .Field("mScenePath", &LoadSceneTask::mScenePath)
+        .Field("mSceneName", &LoadSceneTask::mSceneName)
+        .Field("mProgressCallBack", &LoadSceneTask::mProgressCallBack);
+
     lua::ClassBuilder<ResourceManager>(L, "ResourceManager")
         .Singleton()
+        .Property("mLoadSceneTask", [](ResourceManager& rm) -> LoadSceneTask& { return rm.GetLoadSceneTask(); })
         .Method("RegistLuaDisconnectHandle", &ResourceManager::RegistLuaDisconnectHandle)
         .Method("LoadAsset", &ResourceManager::LoadAsset)
         .Method("LoadScene", &ResourceManager::LoadScene)

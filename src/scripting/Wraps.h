@@ -14,5 +14,7 @@ void RegisterLuaManager(lua_State* L);
 // LuaDebugTool (inspection for script debuggers).
 void RegisterLuaDebugTool(lua_State* L);
 void RegisterEngineUI(lua_State* L);
+// The UI toolkit: layout, canvas scaling, texts, scroll views (after RegisterEngineUI).
+void RegisterEngineUIKit(lua_State* L);
 void RegisterLuaBehaviour(lua_State* L);
 }  // namespace gs

@@ -2,11 +2,8 @@
 // event triggers, buttons, graphics, the event system, and the listener
 // lists of UI events (no argument, one float, one boolean).
 //
-// A script reaches a component's UI event (button.onClick) through a small
-// handle that holds the component weakly: the engine may destroy the button
-// while the script still holds the handle, and then using it is a Lua error
-// rather than a dangling pointer. Events made by scripts (UIEvent()) are
-// owned by their handle.
+// A script reaches a component's UI event (button.onClick) through a
+// UIEventRef (scripting/UIEventRef.h).
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,66 +17,12 @@
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIRaycaster.h"
 #include "scripting/lua/Binding.h"
+#include "scripting/UIEventRef.h"
 #include "scripting/Wraps.h"
 
 namespace gs {
 
 namespace {
-
-template <class... A>
-class UIEventRef {
-public:
-    UIEventRef() : mOwn(std::make_shared<UIEvent<A...>>()), mEvent(mOwn.get()) {}
-    UIEventRef(Object& owner, UIEvent<A...>& event) : mOwner(owner.weak_from_this()), mEvent(&event) {}
-
-    void AddListener(lua::Callback<void(A...)> fn) {
-        if (!fn) return;
-        auto keep = Keep();
-        std::uint64_t key = fn.Identity();
-        mEvent->AddListener(std::move(fn), key);
-    }
-    void RemoveListener(lua::Callback<void(A...)> fn) {
-        auto keep = Keep();
-        mEvent->RemoveListener(fn.Identity());
-    }
-    void RemoveAllListeners() {
-        auto keep = Keep();
-        mEvent->RemoveAllListeners();
-    }
-    int GetListenerCount() {
-        auto keep = Keep();
-        return mEvent->GetListenerCount();
-    }
-    void Invoke(A... args) {
-        auto keep = Keep();  // a listener may destroy the owner
-        mEvent->Invoke(args...);
-    }
-
-private:
-    // What keeps the event alive during a call; throws once its owner is gone.
-    std::shared_ptr<void> Keep() const {
-        if (mOwn) return mOwn;
-        auto owner = mOwner.lock();
-        if (!owner || owner->IsDestroyed()) throw std::runtime_error("the event's owner has been destroyed");
-        return owner;
-    }
-
-    std::shared_ptr<UIEvent<A...>> mOwn;
-    std::weak_ptr<Object> mOwner;
-    UIEvent<A...>* mEvent;
-};
-
-template <class... A>
-void BindUIEvent(lua_State* L, const char* name) {
-    using R = UIEventRef<A...>;
-    lua::ClassBuilder<R>(L, name)
-        .template Constructor<void()>()
-        .Method("AddListener", &R::AddListener)
-        .Method("RemoveListener", &R::RemoveListener)
-        .Method("RemoveAllListeners", &R::RemoveAllListeners)
-        .Method("GetListenerCount", &R::GetListenerCount)
-        .Method("Invoke", &R::Invoke);
-}
 
 using Kind = EventTriggerType;
 using Button_ = PointerEventData::InputButton;
@@ -118,6 +61,7 @@ void RegisterEngineUI(lua_State* L) {
         .Property("position", [](const PointerEventData& d) { return d.position; })
         .Property("delta", [](const PointerEventData& d) { return d.delta; })
         .Property("pressPosition", [](const PointerEventData& d) { return d.pressPosition; })
+        .Property("scrollDelta", [](const PointerEventData& d) { return d.scrollDelta; })
         .Property("button", [](const PointerEventData& d) { return d.button; })
         .Property("pointerId", [](const PointerEventData& d) { return d.pointerId; })
         .Property("clickCount", [](const PointerEventData& d) { return d.clickCount; })
@@ -169,6 +113,7 @@ void RegisterEngineUI(lua_State* L) {
                 [](EventSystem& s, float x, float y, Button_ b) { s.PointerDown({x, y}, b); })
         .Method("PointerMove", [](EventSystem& s, float x, float y) { s.PointerMove({x, y}); })
         .Method("PointerUp", [](EventSystem& s, float x, float y) { s.PointerUp({x, y}); })
+        .Method("Scroll", [](EventSystem& s, float x, float y, float dx, float dy) { s.Scroll({x, y}, {dx, dy}); })
         .Method("IsPointerDown", &EventSystem::IsPointerDown)
         .Static("RaycastAll", [](float x, float y) { return UIRaycaster::RaycastAll({x, y}); })
         .Static("RaycastTop", [](float x, float y) { return EventSystem::RaycastTop({x, y}); });

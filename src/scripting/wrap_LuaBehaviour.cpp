@@ -1,4 +1,4 @@
-// LuaBehaviour and Injection as scripts see them.
+// LuaBehaviour, Injection and the long-press records as scripts see them.
 #include <string>
 #include <vector>
 
@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "scripting/lua/Binding.h"
 #include "scripting/LuaBehaviour.h"
+#include "scripting/LuaEvent.h"
+#include "scripting/LuaLongPressEvent.h"
 #include "scripting/Wraps.h"
 
 namespace gs {
@@ -18,6 +20,21 @@ void RegisterLuaBehaviour(lua_State* L) {
         .Constructor<void(), void(std::string, GameObject*)>()
         .Field("name", &Injection::name)
         .Property("value", &Injection::GetValue, &Injection::SetValue);
+
+    ClassBuilder<LuaEvent>(L, "LuaEvent")
+        .Factory([] { return LuaEvent{}; },
+                 [](LuaEventCallBack callBack, LuaRef data) { return LuaEvent{std::move(callBack), std::move(data)}; })
+        .Field("callBack", &LuaEvent::callBack)
+        .Field("data", &LuaEvent::data);
+    ClassBuilder<LuaLongPressEvent>(L, "LuaLongPressEvent")
+        .Factory([](GameObject* go) { return LuaLongPressEvent(go); })
+        .Property("go", &LuaLongPressEvent::go)
+        .Field("longPressBeginEvents", &LuaLongPressEvent::longPressBeginEvents)
+        .Field("longPressEndEvents", &LuaLongPressEvent::longPressEndEvents)
+        .Field("touchDownTimeStamp", &LuaLongPressEvent::touchDownTimeStamp)
+        .Field("longPressed", &LuaLongPressEvent::longPressed)
+        .Method("OnTouchDown", &LuaLongPressEvent::OnTouchDown)
+        .Method("OnTouchUp", &LuaLongPressEvent::OnTouchUp);
 
     using B = LuaBehaviour;
     ClassBuilder<B>(L, "LuaBehaviour")

@@ -9,7 +9,12 @@ void RegisterLuaManager(lua_State* L) {
         .Singleton()
         .Method("InitLuaMain", &LuaManager::InitLuaMain)
         .Method("CheckBreakPoint", &LuaManager::CheckBreakPoint)
-        .Property("mLuaMain", &LuaManager::GetLuaMain);
+        .Property("mLuaMain", &LuaManager::GetLuaMain)
+        // The environment as a script knows it: its global table.
+        .Property("Env", [](lua_State* S, const LuaManager&) {
+            lua_pushglobaltable(S);
+            return lua::Pushed{1};
+        });
 }
 
 }  // namespace gs

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/Console.h"
+#include "engine/core/World.h"
 #include "shell/Common.h"
 
 namespace gs {
@@ -14,6 +15,9 @@ LogManager::LogManager() {
     Common::CreateDirRecursive(mPath);
     std::error_code ec;
     std::filesystem::remove(mPath, ec);
+    // What the engine catches (a step or routine that threw, a scene that
+    // does not load) is an error line of the log from now on.
+    World::SetFailureSink([](const std::string& text) { GetInstance().LogError(text); });
 }
 
 std::string LogManager::FormatTime(std::int64_t unixSeconds) {

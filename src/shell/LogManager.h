@@ -17,7 +17,9 @@ enum class LogLevel : std::int32_t { Debug = 0, Error = 1 };
 
 class LogManager : public Singleton<LogManager> {
 public:
-    // Deletes an existing game.log and makes sure its directory exists.
+    // Deletes an existing game.log and makes sure its directory exists. From
+    // then on the failures the engine catches (World::ReportFailure) are
+    // error lines of the log.
     LogManager();
 
     // Lowest level written; any integer is accepted (2 and above silence all).

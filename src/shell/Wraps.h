@@ -4,4 +4,5 @@
 
 namespace gs {
 void RegisterLogManager(lua_State* L);
+void RegisterCommon(lua_State* L);
 }  // namespace gs

@@ -186,21 +186,69 @@ void UpdateManager::GameExit() {
 }
 
 void UpdateManager::TryUpdate() {
-    if (!mStarted || mBusy) return;
+    if (!mStarted || mBusy || _status.load() == Status::Finished) return;
     mBusy = true;
-    switch (_status.load()) {
-        case Status::Ready:
+    RunStep(mRetryStep);
+}
+
+void UpdateManager::RunStep(Step step) {
+    switch (step) {
+        case Step::ReadLocalVersion:
             _status = Status::ParseLocalVersion;
             TryParseLocalVersion();
             break;
-        case Status::ParseLocalVersion: TryParseLocalVersion(); break;
-        case Status::DownloadPatcher: TryDownloadPatcher(); break;
-        case Status::ParsePatcher: TryParsePatcher(); break;
-        case Status::DownloadPack:
-        case Status::UnzipPack: TryDownloadPack(); break;
-        case Status::MergePack: RetryMerge(); break;
-        case Status::Finished: mBusy = false; break;
+        case Step::DownloadPatcher: TryDownloadPatcher(); break;
+        case Step::ReadPatcher: TryParsePatcher(); break;
+        case Step::DownloadPack: TryDownloadPack(); break;
+        case Step::UnpackKeptPack: UnpackKeptPack(); break;
     }
+}
+
+// ---- what Retry does ----
+
+const UpdateManager::RetryRule& UpdateManager::RetryRuleFor(Failure failure) {
+    // One row per failure: the status the update waits in, the step Retry
+    // runs, whether that step continues the failed download from its bytes
+    // on disk, and whether the failed step's file (the patch list, or the
+    // pack in "temp") is kept for it. A download not continued is dropped and
+    // a file not kept is deleted, before the dialog opens. Nothing else
+    // decides what Retry does.
+    static constexpr RetryRule kRules[] = {
+        // failure            waits in                   Retry runs              continue  keep file
+        {Failure::LocalVersion, Status::ParseLocalVersion, Step::ReadLocalVersion, false, true},
+        // A list that failed to come, or came unsigned, is fetched afresh.
+        {Failure::PatcherDownload, Status::DownloadPatcher, Step::DownloadPatcher, false, false},
+        {Failure::PatcherRead, Status::ParsePatcher, Step::ReadPatcher, false, true},
+        {Failure::PackDownload, Status::DownloadPack, Step::DownloadPack, true, true},
+        // A pack missing or with the wrong digest is fetched from its first byte.
+        {Failure::PackCheck, Status::DownloadPack, Step::DownloadPack, false, false},
+        // A new download's length check takes the kept pack without fetching it.
+        {Failure::Unpack, Status::UnzipPack, Step::DownloadPack, false, true},
+        // Back to the version before the pack; the kept pack is checked,
+        // unpacked and merged again, without a download.
+        {Failure::Merge, Status::MergePack, Step::UnpackKeptPack, false, true},
+    };
+    for (const RetryRule& rule : kRules)
+        if (rule.failure == failure) return rule;
+    return kRules[0];
+}
+
+void UpdateManager::Fail(Failure failure, const std::string& err) {
+    const RetryRule& rule = RetryRuleFor(failure);
+    _status = rule.waitsIn;
+    mRetryStep = rule.retry;
+    if (!rule.continueDownload) _dl.reset();
+    if (!rule.keepFile) {
+        // The failed step's file: the patch list while it is fetched or read,
+        // the pack after.
+        if (rule.waitsIn == Status::DownloadPatcher || rule.waitsIn == Status::ParsePatcher) {
+            RemovePatcherFiles();
+        } else if (mPackInWork) {
+            std::error_code ec;
+            fs::remove(ResFile("temp/" + mPackInWork->Name), ec);
+        }
+    }
+    UpdateException(err);
 }
 
 void UpdateManager::LogStatus() { Log().LogDebug(std::string("[UpdateManager]: ") + StatusName(_status.load())); }
@@ -258,14 +306,14 @@ void UpdateManager::TryParseLocalVersion() {
         }
         Load("version.txt", LoadUpdateAssetType::OnlyInner, [this, installed, outer](std::optional<std::string> innerText) {
             if (!innerText) {
-                UpdateException("Cannot find local version.txt");
+                Fail(Failure::LocalVersion, "Cannot find local version.txt");
                 return;
             }
             Version inner;
             try {
                 inner = ParserVersion(*innerText);
             } catch (const std::exception& e) {
-                UpdateException(std::string("Parse package version.txt fail: ") + e.what());
+                Fail(Failure::LocalVersion, std::string("Parse package version.txt fail: ") + e.what());
                 return;
             }
             if (outer && outer->VersionCode >= inner.VersionCode) {
@@ -278,7 +326,7 @@ void UpdateManager::TryParseLocalVersion() {
                 try {
                     CleanRes();
                 } catch (const std::exception& e) {
-                    UpdateException(std::string("Clean old resources fail: ") + e.what());
+                    Fail(Failure::LocalVersion, std::string("Clean old resources fail: ") + e.what());
                     return;
                 }
             }
@@ -300,8 +348,7 @@ void UpdateManager::TryDownloadPatcher() {
     _dl->mOnResult = [this](bool success, const std::string&) {
         _dl.reset();
         if (!success) {
-            RemovePatcherFiles();
-            UpdateException("Download patcher.txt fail");
+            Fail(Failure::PatcherDownload, "Download patcher.txt fail");
             return;
         }
         if (!PublicKey().empty()) {
@@ -326,8 +373,7 @@ void UpdateManager::TryDownloadSignature() {
         _dl.reset();
         if (!success) {
             // A list without its signature is refused like a forged one.
-            RemovePatcherFiles();
-            UpdateException("Download patcher.txt.sig fail");
+            Fail(Failure::PatcherDownload, "Download patcher.txt.sig fail");
             return;
         }
         _status = Status::ParsePatcher;
@@ -340,7 +386,7 @@ void UpdateManager::TryParsePatcher() {
     LogStatus();
     Load("temp/patcher.txt", LoadUpdateAssetType::AllAsset, [this](std::optional<std::string> text) {
         if (!text) {
-            UpdateException("Cannot find patcher.txt");
+            Fail(Failure::PatcherRead, "Cannot find patcher.txt");
             return;
         }
         if (PublicKey().empty()) {
@@ -356,17 +402,14 @@ void UpdateManager::TryParsePatcher() {
 
 void UpdateManager::ParseWithSignature(const std::string& text, const std::optional<std::string>& signature) {
     if (signature && !PatchSignature::Verify(PublicKey(), text, *signature)) {
-        // Nothing of an unsigned or forged list is used; Retry fetches both
-        // files again.
-        RemovePatcherFiles();
-        _status = Status::DownloadPatcher;
-        UpdateException("patcher.txt is not signed by the publisher, please retry");
+        // Nothing of an unsigned or forged list is used.
+        Fail(Failure::PatcherDownload, "patcher.txt is not signed by the publisher, please retry");
         return;
     }
     try {
         _patcher = std::make_shared<Patcher>(Patcher::Parse(text));
     } catch (const std::exception& e) {
-        UpdateException(std::string("Parse patcher.txt fail: ") + e.what());
+        Fail(Failure::PatcherRead, std::string("Parse patcher.txt fail: ") + e.what());
         return;
     }
     ParseNewstVersionString();
@@ -448,7 +491,7 @@ void UpdateManager::TryDownloadPack() {
     };
     _dl->mOnResult = [this, p = *pack](bool success, const std::string&) {
         if (!success) {
-            UpdateException("Download" + p.Name + "fail");
+            Fail(Failure::PackDownload, "Download" + p.Name + "fail");
             return;
         }
         _dl.reset();
@@ -461,12 +504,12 @@ void UpdateManager::TryDownloadPack() {
 }
 
 void UpdateManager::CheckDownload(const Pack& pack) {
+    mPackInWork = pack;
     std::string file = ResFile("temp/" + pack.Name);
     if (!HttpDownload::IsFileExist(file)) {
-        UpdateException("Check resource not found, please retry");
+        Fail(Failure::PackCheck, "Check resource not found, please retry");
         return;
     }
-    mPackInWork = pack;
     mPrevCv = _cv.load();
     mPrevCvs = _cvs.load();
     if (mWorker.joinable()) mWorker.join();  // the last one has posted its outcome and is ending
@@ -479,10 +522,9 @@ void UpdateManager::PackWorker(Pack pack, std::string path) {
     std::optional<std::string> md5 = FileMd5::Compute(file);
     if (!md5 || *md5 != Lower(pack.Md5)) {
         const bool unreadable = !md5;
-        PostToMain([this, file, unreadable] {
-            UpdateException(unreadable ? "Get resource md5 fail, please retry" : "Check resource md5 error, please retry");
-            std::error_code ec;
-            fs::remove(file, ec);
+        PostToMain([this, unreadable] {
+            Fail(Failure::PackCheck,
+                 unreadable ? "Get resource md5 fail, please retry" : "Check resource md5 error, please retry");
         });
         return;
     }
@@ -505,7 +547,7 @@ void UpdateManager::AsyncUnzip(const Pack& pack, const std::string& path) {
         CheckPackVersion(pack, unzip);
     } catch (const std::exception& e) {
         PostToMain([this, what = std::string(e.what()), name = pack.Name] {
-            UpdateException("Unzip " + name + " fail: " + what);
+            Fail(Failure::Unpack, "Unzip " + name + " fail: " + what);
         });
         return;
     }
@@ -515,19 +557,19 @@ void UpdateManager::AsyncUnzip(const Pack& pack, const std::string& path) {
     try {
         MoveUnzip(pack.Type);
     } catch (const std::exception& e) {
-        PostToMain([this, what = std::string(e.what())] { UpdateException("Merge resource fail: " + what); });
+        PostToMain([this, what = std::string(e.what())] { Fail(Failure::Merge, "Merge resource fail: " + what); });
     }
 }
 
 void UpdateManager::MoveUnzip(const std::string& packType) {
     const std::string unzip = Common::PathCombine(_resPath, "unzip");
     if (!fs::is_directory(unzip)) {
-        PostToMain([this] { UpdateException("Can not find unzip dir"); });
+        PostToMain([this] { Fail(Failure::Merge, "Can not find unzip dir"); });
         return;
     }
     const std::string src = Common::PathCombine(unzip, "version.txt");
     if (!fs::is_regular_file(src)) {
-        PostToMain([this] { UpdateException("Can not find version.txt file"); });
+        PostToMain([this] { Fail(Failure::Merge, "Can not find version.txt file"); });
         return;
     }
     if (packType == "all") CleanRes();
@@ -542,7 +584,7 @@ void UpdateManager::MoveUnzip(const std::string& packType) {
     });
 }
 
-void UpdateManager::RetryMerge() {
+void UpdateManager::UnpackKeptPack() {
     // The worker had already taken the pack's version; the files on disk are
     // still the previous version's (the version file moves in last), so the
     // update steps back to it and unpacks and merges the kept pack again.

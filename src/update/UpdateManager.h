@@ -10,8 +10,12 @@
 //
 // Every failure writes a debug line and opens an error dialog; the update
 // then waits for its Retry (TryUpdate), which resumes at the step that
-// failed. Main thread, except the digest, unpacking and merging of a pack,
-// which run on one worker thread per pack; the worker hands its results
+// failed. What Retry runs after each failure, and whether it continues the
+// failed download or keeps the failed step's file, is one table
+// (RetryRuleFor); a failure is reported through Fail, which applies its row.
+//
+// Main thread, except the digest, unpacking and merging of a pack, which run
+// on one worker thread per pack; the worker hands its results
 // back through the main-thread queue. The values the progress dialog reads
 // every frame are atomics (the texts are swapped whole).
 //
@@ -92,8 +96,9 @@ public:
     // Stores the finish callback and runs the first step. Only the first call
     // counts.
     void Start(UpdateFinish updateFinish);
-    // Runs the step of the current status (the error dialog's Retry). Does
-    // nothing before Start, while a step is under way, and once finished.
+    // Runs the first step, or the step the last failure's retry row names
+    // (the error dialog's Retry). Does nothing before Start, while a step is
+    // under way, and once finished.
     void TryUpdate();
     // Quits the application (the error dialog's Cancel).
     void GameExit();
@@ -118,6 +123,23 @@ private:
     // Tests set the state the progress dialog shows.
     friend struct UpdateManagerTestAccess;
 
+    // What can go wrong; each has one row in RetryRuleFor's table.
+    enum class Failure { LocalVersion, PatcherDownload, PatcherRead, PackDownload, PackCheck, Unpack, Merge };
+    // The steps Retry can run.
+    enum class Step { ReadLocalVersion, DownloadPatcher, ReadPatcher, DownloadPack, UnpackKeptPack };
+    struct RetryRule {
+        Failure failure;
+        Status waitsIn;
+        Step retry;
+        bool continueDownload;
+        bool keepFile;
+    };
+    static const RetryRule& RetryRuleFor(Failure failure);
+    // Reports a failure: sets up what Retry does by its row, then opens the
+    // error dialog.
+    void Fail(Failure failure, const std::string& err);
+    void RunStep(Step step);
+
     void TryParseLocalVersion();
     Version ParserVersion(const std::string& text);
     void TryDownloadPatcher();
@@ -138,7 +160,9 @@ private:
     void CleanTmpDir();
     void UpdateEnd();
     void UpdateException(const std::string& err);
-    void RetryMerge();
+    // Retry after a failed merge: back to the version before the pack, then
+    // the kept pack is checked, unpacked and merged again.
+    void UnpackKeptPack();
 
     void LogStatus();
     std::string ClientVersion() const { return mClientVersion ? mClientVersion() : std::string(); }
@@ -169,6 +193,8 @@ private:
     bool mStarted = false;
     // A step is under way: Retry waits for its outcome.
     bool mBusy = false;
+    // What Retry (or the first TryUpdate) runs.
+    Step mRetryStep = Step::ReadLocalVersion;
     // The pack being checked, unpacked or merged, and the installed version
     // before it (a failed merge is retried from there).
     std::optional<Pack> mPackInWork;

@@ -11,7 +11,9 @@ declare -A below=(
   [assets]="core"
   [http]="core"
   [render]="core"
-  [ui]="core assets render"
+  [text]=""
+  [ui]="core input assets render text"
+  [uikit]="core assets render text ui"
   [animation]="core assets render ui"
 )
 

@@ -138,12 +138,44 @@ TEST_F(LoadTaskTest, SceneLoadsReportProgressAndIgnoreASecondStart) {
     EXPECT_FALSE(RM().IsBusy());
 }
 
-TEST_F(LoadTaskTest, AMissingScenePackEndsSilently) {
-    int calls = 0;
-    RM().LoadScene("scenes/none", "None", [&](bool, float) { ++calls; });
-    Frames(3);
-    EXPECT_EQ(calls, 0);
-    EXPECT_FALSE(RM().IsBusy());
+// A scene load that cannot finish ends without its last callback, and IsBusy
+// turns false: a missing pack, a refused document (which the log says once,
+// the current scene staying), or its runner destroyed mid-load (the engine's
+// load, once asked for, still completes).
+TEST_F(LoadTaskTest, SceneLoadsThatCannotFinishEndSilently) {
+    struct Case {
+        const char* what;
+        const char* document;  // nullptr: no pack
+        bool stopRunner;
+        int errorLines;
+        const char* builtAfter;
+    };
+    const Case cases[] = {
+        {"missing pack", nullptr, false, 0, nullptr},
+        {"refused document", R"({"name": "Level", "objects": [{"name": "Hero", "components": [{"type": "Nope"}]}]})",
+         false, 1, "OldStuff"},
+        {"runner destroyed", R"({"name": "Level", "objects": [{"name": "Hero"}]})", true, 0, "Hero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gs::LogManager::ResetForTests();
+        gs::LogManager::GetInstance();  // a fresh log
+        gs::World::Main().CreateGameObject("OldStuff");
+        if (c.document) Pack(Inner("scenes/level"), {{gs::PackKind::Scene, "Level", c.document}});
+        int finished = 0;
+        RM().LoadScene("scenes/level", "Level", [&](bool done, float) { finished += done; });
+        Frames(2);
+        if (c.stopRunner) gs::World::Main().DestroyImmediate(mRunner);
+        Frames(6);
+        EXPECT_EQ(finished, 0);
+        EXPECT_FALSE(RM().IsBusy());
+        std::string log = gs::test::ReadFile(mTmp.path() / "data/resources/game.log");
+        EXPECT_EQ(gs::test::CountOf(log, "[ERROR]:"), c.errorLines) << log;
+        if (c.builtAfter) {
+            EXPECT_NE(gs::World::Main().Find(c.builtAfter), nullptr);
+        }
+        if (c.stopRunner) mRunner = mRoot->AddComponent<gs::ResourceBehaviour>();
+    }
 }
 
 TEST_F(LoadTaskTest, StoppedLoadsGiveTheirUsesBack) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneDocument.h"
+#include "resources/ResourceBehaviour.h"
 
 namespace {
 
@@ -289,6 +290,60 @@ TEST_F(UIEventBindingTest, ReleasingElsewhereIsNoClick) {
     mEvents->pixelDragThreshold = 1000;  // no drag: the release alone decides
     mEvents->PointerUp(At(300, 0));
     EXPECT_EQ(Calls(), "exit,up");
+}
+
+// A script that does not decipher, in a scene and in a template cloned
+// through the asynchronous load: one error line each, the object is built
+// without that binding (its good neighbour bound), the callbacks are called
+// once, every pack use is given back, and the frames go on.
+TEST_F(LuaBehaviourTest, AScriptThatDoesNotDecipherLeavesItsObjectUnbound) {
+    Script("ui/good.txt", "return {Awake = function(self) bound = (bound or 0) + 1 end}");
+    const std::string dir = (mTmp.path() / "assets/resources/encrypts/ui/").string();
+    gs::AssetPack::WriteFile(dir + "plain.txt", {{gs::PackKind::Text, "plain.txt", "return {}"}});
+    gs::AssetPack::WriteFile(dir + "wrongkey.txt",
+                             {{gs::PackKind::Text, "wrongkey.txt",
+                               gs::ScriptCipher::Encrypt("return {}", "wrongkey", std::string(8, '\x01'))}});
+    gs::World::Main().CreateGameObject("GameManager")->AddComponent<gs::ResourceBehaviour>();
+    gs::ResourceManager& rm = gs::ResourceManager::GetInstance();
+    for (const char* bad : {"ui/plain.txt", "ui/wrongkey.txt"}) {
+        SCOPED_TRACE(bad);
+        gs::lua::RunChunk(L(), "bound = 0", "reset");
+        nlohmann::json tree = {{"name", "Broken"},
+                               {"components", {{{"type", "LuaBehaviour"}, {"fields", {{"mLuaScript", bad}}}}}},
+                               {"children", {{{"name", "Good"},
+                                              {"components", {{{"type", "LuaBehaviour"},
+                                                               {"fields", {{"mLuaScript", "ui/good.txt"}}}}}}}}}};
+        gs::AssetPack::WriteFile((mTmp.path() / "assets/resources/prefabs/broken").string(),
+                                 {{gs::PackKind::Template, "Broken", tree.dump()}});
+        nlohmann::json scene = {{"name", "Level"}, {"objects", {tree}}};
+        gs::AssetPack::WriteFile((mTmp.path() / "assets/resources/scenes/level").string(),
+                                 {{gs::PackKind::Scene, "Level", scene.dump()}});
+        gs::World::Main().DontDestroyOnLoad(gs::World::Main().Find("GameManager"));
+
+        int clones = 0, sceneDone = 0;
+        gs::GameObject* clone = nullptr;
+        rm.CreateGameObject("prefabs/broken", std::string("Broken"), [&](gs::GameObject* go) {
+            ++clones;
+            clone = go;
+        });
+        Frames(6);
+        ASSERT_EQ(clones, 1);
+        ASSERT_NE(clone, nullptr);
+        EXPECT_TRUE(clone->GetComponent<gs::LuaBehaviour>()->GetLuaModule().IsNil());
+        EXPECT_EQ(Eval("bound"), "1");
+        EXPECT_EQ(rm.GetGameAsset("prefabs/broken")->mRefUseCnt, 1);  // the instance's
+        rm.DestroyGameObject(clone);
+        EXPECT_EQ(rm.GetGameAsset("prefabs/broken"), nullptr);
+
+        rm.LoadScene("scenes/level", "Level", [&](bool done, float) { sceneDone += done; });
+        Frames(8);
+        EXPECT_EQ(sceneDone, 1);
+        EXPECT_FALSE(rm.IsBusy());
+        EXPECT_NE(gs::World::Main().Find("Broken"), nullptr);
+        EXPECT_EQ(Eval("bound"), "2");
+        EXPECT_EQ(gs::test::CountOf(GameLog(), std::string("[ERROR]:script ") + bad + " cannot be loaded"), 2);
+        EXPECT_EQ(rm.GameAssets().size(), 0u);
+    }
 }
 
 // A module step that destroys its own object at once: each step runs once,

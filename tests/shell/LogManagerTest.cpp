@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -53,6 +57,31 @@ TEST_F(LogManagerTest, LinesHaveTheInvariantDateFormAndTag) {
     EXPECT_EQ(mConsole[0].first, gs::ConsoleChannel::Info);
     EXPECT_EQ(mConsole[1].first, gs::ConsoleChannel::Error);
     EXPECT_EQ(mConsole[1].second.back(), '\n');
+}
+
+// What the engine catches (a step or a routine ended by an exception) is one
+// error line of the log, and the frame loop goes on.
+TEST_F(LogManagerTest, FailuresTheEngineCatchesAreErrorLines) {
+    struct Thrower : gs::Component {
+        int updates = 0;
+        void Update() override {
+            if (++updates == 1) throw std::runtime_error("update broke");
+        }
+    };
+    gs::World::ResetForTests();
+    gs::LogManager::GetInstance();
+    auto* t = gs::World::Main().CreateGameObject("T")->AddComponent<Thrower>();
+    t->StartCoroutine([]() -> gs::Routine {
+        co_await gs::NextFrame{};
+        throw std::runtime_error("routine broke");
+    }());
+    for (int i = 0; i < 3; ++i) gs::World::Main().Tick();
+    EXPECT_EQ(t->updates, 3);
+    std::string log = LogFile();
+    EXPECT_EQ(gs::test::CountOf(log, "[ERROR]:"), 2) << log;
+    EXPECT_NE(log.find("[ERROR]:Component.Update of 'T' ended by an exception: update broke"), std::string::npos);
+    EXPECT_NE(log.find("[ERROR]:routine ended by an exception: routine broke"), std::string::npos);
+    gs::World::ResetForTests();
 }
 
 TEST_F(LogManagerTest, FormatTimeIsMonthDayYear) {

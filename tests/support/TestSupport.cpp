@@ -42,4 +42,10 @@ std::filesystem::path SourceDir() {
     return env ? std::filesystem::path(env) : std::filesystem::current_path();
 }
 
+int CountOf(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
 }  // namespace gs::test

@@ -25,6 +25,9 @@ std::string ReadFile(const std::filesystem::path& p);
 // Writes bytes, creating parent directories.
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 
+// How many times `needle` occurs in `text` (overlaps counted).
+int CountOf(const std::string& text, const std::string& needle);
+
 // Root of the source tree (tests read fixtures from it).
 std::filesystem::path SourceDir();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 
@@ -173,67 +174,134 @@ TEST_F(UpdateManagerTest, MissingOrBrokenVersionFilesAreReportedAndRetried) {
 
 // ---- failures and Retry ----
 
-TEST_F(UpdateManagerTest, AFailedDownloadContinuesWithTheRestOnRetry) {
-    Package(2, "1.2");
-    std::string big = Bytes(3u << 20, 1);
-    MakePack("p3.zip", "diff", 3, {{"big.bin", big}});
-    peer->SetFault(HttpPeer::CloseAfter(1u << 20).OnlyFor("GET").OnlyUnder("/packs/").Times(1));
-    Boot();
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(ErrText(), "Downloadp3.zipfail");
-    EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), UpdateManager::Status::DownloadPack);
-    const auto cut = fs::file_size(Res() / "temp/p3.zip");
-    EXPECT_EQ(cut, 1u << 20);
-    peer->ClearRequests();
-    Press("Retry");
-    ASSERT_TRUE(RunUntil([&] { return Started() || ErrorShown(); }));
-    ASSERT_TRUE(Started()) << ErrText();
-    auto gets = peer->Requests("GET");
-    ASSERT_EQ(gets.size(), 1u);
-    EXPECT_EQ(gets[0].Range(), "bytes=" + std::to_string(cut) + "-");
-    EXPECT_TRUE(peer->Requests("HEAD").empty()) << "a continued download asks for no length";
-    EXPECT_TRUE(test::ReadFile(Res() / "big.bin") == big);
-}
+class RetryFlow;
 
-TEST_F(UpdateManagerTest, AWrongDigestDeletesThePackAndRetryFetchesItFromTheStart) {
-    Package(2, "1.2");
-    MakePack("p3.zip", "diff", 3, {{"big.bin", Bytes(200000, 2)}});
-    const auto size = fs::file_size(www.path() / "packs/p3.zip");
-    // The body stops short of its real length, yet the reply looks whole.
-    peer->SetFault(HttpPeer::WrongContentLength(size - 1000).OnlyFor("GET").OnlyUnder("/packs/").Times(1));
-    Boot();
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(ErrText(), "Check resource md5 error, please retry");
-    EXPECT_FALSE(fs::exists(Res() / "temp/p3.zip"));
-    peer->ClearRequests();
-    Press("Retry");
-    ASSERT_TRUE(RunUntil([&] { return Started() || All<UpdateErrDlg>().size() > 0; })) << ErrText();
-    ASSERT_TRUE(Started()) << ErrText();
-    auto gets = peer->Requests("GET");
-    ASSERT_EQ(gets.size(), 1u);
-    EXPECT_EQ(gets[0].Range(), "bytes=0-");
-}
+// A fault that stops the update of p3.zip once, what the dialog says and
+// where the update waits, how the fault is mended before Retry, every request
+// Retry makes until the update ends, and whether the pack (whole or partial)
+// stays in temp/ while the dialog waits.
+struct RetryCase {
+    const char* name;
+    std::function<void(RetryFlow&)> fault;
+    const char* error;
+    UpdateManager::Status waitsIn;
+    std::function<void(RetryFlow&)> mend;
+    std::vector<std::string> requests;
+    bool packKept;
+};
 
-TEST_F(UpdateManagerTest, RetryAfterAFailedMergeUnpacksAndMergesTheKeptPackAgain) {
+void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+
+class RetryFlow : public UpdateFixture, public ::testing::WithParamInterface<RetryCase> {
+public:
+    HttpPeer& Peer() { return *peer; }
+    fs::path Www() const { return www.path(); }
+    fs::path ResDir() const { return Res(); }
+    // "METHOD path" and the range, when asked for, of every request since the last clear.
+    std::vector<std::string> Seen() const {
+        std::vector<std::string> out;
+        for (const auto& r : peer->Requests())
+            out.push_back(r.method + " " + r.path + (r.Range().empty() ? "" : " " + r.Range()));
+        return out;
+    }
+    const std::string big = Bytes(3u << 20, 1);
+};
+
+TEST_P(RetryFlow, RetryResumesAsItsFailureSays) {
+    const RetryCase& c = GetParam();
     Package(2, "1.2");
-    MakePack("p3.zip", "diff", 3, {{"a/b.txt", "new"}, {"c.txt", "c"}});
-    // A file stands where the pack needs a directory: the merge fails.
-    test::WriteFile(Res() / "a", "in the way");
+    MakePack("p3.zip", "diff", 3, {{"a/b.txt", "new"}, {"big.bin", big}});
+    c.fault(*this);
     Boot();
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(ErrorShown());
-    EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), UpdateManager::Status::MergePack);
-    EXPECT_NE(ErrText().find("Merge resource fail"), std::string::npos) << ErrText();
-    EXPECT_FALSE(fs::exists(Res() / "version.txt")) << "the version file moves in last";
-    fs::remove(Res() / "a");
+    ASSERT_TRUE(ErrorShown()) << "the update ran through";
+    EXPECT_EQ(ErrText().rfind(c.error, 0), 0u) << ErrText();
+    EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), c.waitsIn);
+    EXPECT_EQ(fs::exists(Res() / "temp/p3.zip"), c.packKept);
+    EXPECT_FALSE(fs::exists(Res() / "version.txt")) << "nothing is installed while the dialog waits";
+
+    if (c.mend) c.mend(*this);
     peer->ClearRequests();
     Press("Retry");
-    ASSERT_TRUE(RunUntil([&] { return Started() || ErrorShown(); }));
+    ASSERT_TRUE(Settle());
     ASSERT_TRUE(Started()) << ErrText();
-    EXPECT_TRUE(PackGets().empty()) << "the kept pack is used";
-    std::map<std::string, std::string> want{{"a/b.txt", "new"}, {"c.txt", "c"}};
+    EXPECT_EQ(Seen(), c.requests);
+    std::map<std::string, std::string> want{{"a/b.txt", "new"}, {"big.bin", big}};
     want["version.txt"] = VersionXml(3, "1.3", PatcherUrl());
-    EXPECT_EQ(Tree(Res()), want);
+    EXPECT_TRUE(Tree(Res()) == want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RetryFlow,
+    ::testing::Values(
+        RetryCase{"ACutDownloadContinuesFromItsBytesOnDisk",
+                  [](RetryFlow& flow) {
+                      flow.Peer().SetFault(HttpPeer::CloseAfter(1u << 20).OnlyFor("GET").OnlyUnder("/packs/").Times(1));
+                  },
+                  "Downloadp3.zipfail", UpdateManager::Status::DownloadPack, nullptr,
+                  {"GET /packs/p3.zip bytes=1048576-"}, true},
+        RetryCase{"AWrongDigestFetchesThePackFromItsFirstByte",
+                  [](RetryFlow& flow) {
+                      // The body stops short of its real length, yet the reply looks whole.
+                      const auto size = fs::file_size(flow.Www() / "packs/p3.zip");
+                      flow.Peer().SetFault(
+                          HttpPeer::WrongContentLength(size - 1000).OnlyFor("GET").OnlyUnder("/packs/").Times(1));
+                  },
+                  "Check resource md5 error, please retry", UpdateManager::Status::DownloadPack, nullptr,
+                  {"HEAD /packs/p3.zip", "GET /packs/p3.zip bytes=0-"}, false},
+        RetryCase{"AFailedUnpackTakesTheKeptPackByItsLength",
+                  [](RetryFlow&) { BuildSettings::Set("update.unpack.limit", "1000"); },
+                  "Unzip p3.zip fail", UpdateManager::Status::UnzipPack,
+                  [](RetryFlow&) { BuildSettings::Set("update.unpack.limit", "2147483648"); },
+                  {"HEAD /packs/p3.zip"}, true},
+        RetryCase{"AFailedMergeUnpacksTheKeptPackAgain",
+                  // A file stands where the pack needs a directory.
+                  [](RetryFlow& flow) { test::WriteFile(flow.ResDir() / "a", "in the way"); },
+                  "Merge resource fail", UpdateManager::Status::MergePack,
+                  [](RetryFlow& flow) { fs::remove(flow.ResDir() / "a"); }, {}, true},
+        RetryCase{"AFailedPatchListIsFetchedAgain",
+                  [](RetryFlow& flow) { flow.Peer().SetFault(HttpPeer::Status(500).OnlyUnder("/patcher.txt").Times(1)); },
+                  "Download patcher.txt fail", UpdateManager::Status::DownloadPatcher, nullptr,
+                  {"HEAD /patcher.txt", "GET /patcher.txt bytes=0-", "HEAD /packs/p3.zip",
+                   "GET /packs/p3.zip bytes=0-"},
+                  false},
+        RetryCase{"ABadPatchListIsReadAgainFromTheSameFile",
+                  [](RetryFlow& flow) {
+                      test::WriteFile(flow.Www() / "good.txt", test::ReadFile(flow.Www() / "patcher.txt"));
+                      test::WriteFile(flow.Www() / "patcher.txt", "<packs url='x'><pack");
+                  },
+                  "Parse patcher.txt fail", UpdateManager::Status::ParsePatcher,
+                  // Only the copy in temp/ is mended: Retry asks the server for no list.
+                  [](RetryFlow& flow) {
+                      test::WriteFile(flow.ResDir() / "temp/patcher.txt", test::ReadFile(flow.Www() / "good.txt"));
+                  },
+                  {"HEAD /packs/p3.zip", "GET /packs/p3.zip bytes=0-"}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(UpdateManagerTest, CloseKeepsTheUpdateWaitingAndCancelQuits) {
+    Boot();
+    ASSERT_TRUE(Settle());
+    Press("Close");
+    Frames(2);
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), UpdateManager::Status::ParseLocalVersion);
+    EXPECT_FALSE(Started());
+    // Retry from the code path a new dialog would offer still works.
+    UpdateManager::GetInstance().TryUpdate();
+    ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }));
+    EXPECT_FALSE(Application::IsQuitRequested());
+    Press("Cancel");
+    EXPECT_TRUE(Application::IsQuitRequested());
+}
+
+TEST_F(UpdateManagerTest, TwoRetriesAtOnceRunTheStepOnce) {
+    Boot();
+    ASSERT_TRUE(Settle());
+    UpdateManager::GetInstance().TryUpdate();
+    UpdateManager::GetInstance().TryUpdate();
+    ASSERT_TRUE(RunUntil([&] { return All<UpdateErrDlg>().size() >= 2; }));
+    Frames(10);
+    EXPECT_EQ(All<UpdateErrDlg>().size(), 2u);
 }
 
 // ---- packs refused before they are merged ----
@@ -351,32 +419,6 @@ TEST_F(UpdateManagerTest, APatchListOverTheCapIsRefusedFromItsLength) {
     EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), UpdateManager::Status::DownloadPatcher);
     EXPECT_TRUE(peer->Requests("GET").empty());
     EXPECT_FALSE(fs::exists(Res() / "temp/patcher.txt"));
-}
-
-TEST_F(UpdateManagerTest, CloseKeepsTheUpdateWaitingAndCancelQuits) {
-    Boot();
-    ASSERT_TRUE(Settle());
-    Press("Close");
-    Frames(2);
-    EXPECT_FALSE(ErrorShown());
-    EXPECT_EQ(UpdateManager::GetInstance().GetStatus(), UpdateManager::Status::ParseLocalVersion);
-    EXPECT_FALSE(Started());
-    // Retry from the code path a new dialog would offer still works.
-    UpdateManager::GetInstance().TryUpdate();
-    ASSERT_TRUE(RunUntil([&] { return ErrorShown(); }));
-    EXPECT_FALSE(Application::IsQuitRequested());
-    Press("Cancel");
-    EXPECT_TRUE(Application::IsQuitRequested());
-}
-
-TEST_F(UpdateManagerTest, TwoRetriesAtOnceRunTheStepOnce) {
-    Boot();
-    ASSERT_TRUE(Settle());
-    UpdateManager::GetInstance().TryUpdate();
-    UpdateManager::GetInstance().TryUpdate();
-    ASSERT_TRUE(RunUntil([&] { return All<UpdateErrDlg>().size() >= 2; }));
-    Frames(10);
-    EXPECT_EQ(All<UpdateErrDlg>().size(), 2u);
 }
 
 // ---- patch lists ----

@@ -5,7 +5,6 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/SceneDocument.h"
-#include "engine/core/Console.h"
 #include "engine/core/World.h"
 
 namespace gs {
@@ -30,7 +29,7 @@ std::string Load(const std::string& name) {
     // document leaves it as it was.
     try {
         SceneDocument::InstantiateScene(scene->document(), [] { World::Main().UnloadSceneObjects(); });
-    } catch (const SceneDocumentError& e) {
+    } catch (const std::exception& e) {
         return "scene '" + name + "': " + e.what();
     }
     Active() = name;
@@ -38,13 +37,19 @@ std::string Load(const std::string& name) {
 }
 }  // namespace
 
+SceneLoadRequest::SceneLoadRequest(std::string name) : mName(std::move(name)) {
+    auto it = Scenes().find(mName);
+    if (it != Scenes().end()) mPack = it->second.lock();
+}
+
 bool SceneLoadRequest::Step() {
     if (++mSteps == 1) {
         SetProgress(0.5f);
         return false;
     }
     mError = Load(mName);
-    if (!mError.empty()) Console::LogError(mError);
+    if (!mError.empty()) World::ReportFailure(mError);
+    mPack.reset();
     return true;
 }
 
@@ -56,7 +61,7 @@ std::shared_ptr<SceneLoadRequest> SceneManager::LoadSceneAsync(const std::string
 
 bool SceneManager::LoadScene(const std::string& name) {
     std::string error = Load(name);
-    if (!error.empty()) Console::LogError(error);
+    if (!error.empty()) World::ReportFailure(error);
     return error.empty();
 }
 

@@ -11,9 +11,11 @@ namespace gs {
 
 class AssetBundle;
 
+// A scene load keeps the pack that holds the scene open until it is done,
+// whoever asked for it.
 class SceneLoadRequest : public AsyncOperation {
 public:
-    explicit SceneLoadRequest(std::string name) : mName(std::move(name)) {}
+    explicit SceneLoadRequest(std::string name);
     const std::string& sceneName() const { return mName; }
     // Empty when the scene loaded.
     const std::string& error() const { return mError; }
@@ -24,6 +26,7 @@ protected:
 private:
     std::string mName;
     std::string mError;
+    std::shared_ptr<AssetBundle> mPack;
     int mSteps = 0;
 };
 
@@ -31,7 +34,8 @@ class SceneManager {
 public:
     // Loads over at least two frames; progress runs from 0 to 1.
     static std::shared_ptr<SceneLoadRequest> LoadSceneAsync(const std::string& name);
-    // Loads now. False (and a console error) when no open pack has the scene.
+    // Loads now. False (and a reported failure, World::ReportFailure) when no
+    // open pack has the scene or its document is refused.
     static bool LoadScene(const std::string& name);
     static const std::string& ActiveSceneName();
 

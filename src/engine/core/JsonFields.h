@@ -65,4 +65,14 @@ bool ReadField(const nlohmann::json& fields, const char* name, T& out) {
     }
 }
 
+// An enum stored as its number, 0 to `last`.
+template <class E>
+bool ReadEnumField(const nlohmann::json& fields, const char* name, E& out, int last) {
+    int v = static_cast<int>(out);
+    if (!ReadField(fields, name, v)) return false;
+    if (v < 0 || v > last) throw SceneDocumentError(std::string("field '") + name + "' is out of range");
+    out = static_cast<E>(v);
+    return true;
+}
+
 }  // namespace gs

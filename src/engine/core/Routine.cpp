@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/Console.h"
 #include "engine/core/World.h"
 
 namespace gs {
@@ -12,9 +11,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
     try {
         std::rethrow_exception(std::current_exception());
     } catch (const std::exception& e) {
-        Console::LogError(std::string("routine ended by an exception: ") + e.what());
+        World::ReportFailure(std::string("routine ended by an exception: ") + e.what());
     } catch (...) {
-        Console::LogError("routine ended by an unknown exception");
+        World::ReportFailure("routine ended by an unknown exception");
     }
 }
 

@@ -125,22 +125,4 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 
-void RectTransform::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
-    Transform::ApplyFields(f, refs);
-    ReadField(f, "anchoredPosition", anchoredPosition);
-    ReadField(f, "sizeDelta", sizeDelta);
-    ReadField(f, "pivot", pivot);
-    ReadField(f, "anchorMin", anchorMin);
-    ReadField(f, "anchorMax", anchorMax);
-}
-
-glm::vec4 RectTransform::rect() const {
-    glm::vec2 size = sizeDelta;
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
-        glm::vec4 pr = p->rect();
-        size += (anchorMax - anchorMin) * glm::vec2(pr.z, pr.w);
-    }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
 }  // namespace gs

@@ -69,21 +69,4 @@ private:
     std::vector<std::shared_ptr<GameObject>> mChildren;
 };
 
-// A transform laid out in its parent's rectangle (UI objects).
-class RectTransform : public Transform {
-public:
-    std::string_view TypeName() const override { return "RectTransform"; }
-    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-
-    glm::vec2 anchoredPosition{0.0f};
-    glm::vec2 sizeDelta{100.0f, 100.0f};
-    glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 anchorMin{0.5f, 0.5f};
-    glm::vec2 anchorMax{0.5f, 0.5f};
-
-    // The rectangle in local space (x, y, width, height), from the parent's
-    // rectangle when the anchors are apart.
-    glm::vec4 rect() const;
-};
-
 }  // namespace gs

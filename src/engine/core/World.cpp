@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/AsyncOperation.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/Console.h"
 #include "engine/core/GUI.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Time.h"
 
@@ -17,9 +18,39 @@ std::vector<std::function<void()>>& FrameStartHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+
+World::FailureSink& Sink() {
+    static World::FailureSink sink;
+    return sink;
+}
+
+// Runs one step of `c`. A step that throws is reported and ends there; the
+// world goes on with the next one.
+template <class F>
+void RunStep(Component& c, const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        GameObject* go = c.gameObject();
+        World::ReportFailure(std::string(c.TypeName()) + "." + step + " of '" + (go ? go->GetName() : "") +
+                             "' ended by an exception: " + e.what());
+    } catch (...) {
+        World::ReportFailure(std::string(c.TypeName()) + "." + step + " ended by an unknown exception");
+    }
+}
 }  // namespace
 
 void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
+
+void World::SetFailureSink(FailureSink sink) { Sink() = std::move(sink); }
+
+void World::ReportFailure(const std::string& text) {
+    if (Sink()) {
+        Sink()(text);
+    } else {
+        Console::LogError(text);
+    }
+}
 
 World& World::Main() {
     if (!gMain) gMain = new World();  // kept until the process ends
@@ -120,16 +151,16 @@ void World::RefreshTree(GameObject* go) {
         bool active = go->activeInHierarchy();
         if (active && !c->mAwoken) {
             c->mAwoken = true;
-            c->Awake();
+            RunStep(*c, "Awake", [&] { c->Awake(); });
             if (IsDying(go)) return;
         }
         bool should = go->activeInHierarchy() && c->mEnabled && !c->mDestroyPending;
         if (should && !c->mEnableCalled) {
             c->mEnableCalled = true;
-            c->OnEnable();
+            RunStep(*c, "OnEnable", [&] { c->OnEnable(); });
         } else if (!should && c->mEnableCalled) {
             c->mEnableCalled = false;
-            c->OnDisable();
+            RunStep(*c, "OnDisable", [&] { c->OnDisable(); });
         }
     }
     if (IsDying(go)) return;
@@ -213,9 +244,9 @@ void World::TeardownComponent(Component* c) {
     c->mDestroyPending = true;
     if (c->mEnableCalled) {
         c->mEnableCalled = false;
-        c->OnDisable();
+        RunStep(*c, "OnDisable", [&] { c->OnDisable(); });
     }
-    if (c->mAwoken) c->OnDestroy();
+    if (c->mAwoken) RunStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
     Unregister(c);
     StopRoutines(c);
     c->MarkDestroyed();
@@ -238,14 +269,14 @@ void World::Teardown(GameObject* go) {
         if (c->mTearingDown || c->IsDestroyed()) continue;
         if (c->mEnableCalled) {
             c->mEnableCalled = false;
-            c->OnDisable();
+            RunStep(*c, "OnDisable", [&] { c->OnDisable(); });
         }
     }
     for (auto& c : comps) {
         if (c->mTearingDown || c->IsDestroyed()) continue;
         c->mTearingDown = true;
         c->mDestroyPending = true;
-        if (c->mAwoken) c->OnDestroy();
+        if (c->mAwoken) RunStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
         Unregister(c.get());
         StopRoutines(c.get());
         c->MarkDestroyed();
@@ -400,7 +431,8 @@ void World::SetPaused(bool paused) {
     auto n = mComponents.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (c && c->mEnableCalled && !c->mDestroyPending) c->OnApplicationPause(paused);
+        if (c && c->mEnableCalled && !c->mDestroyPending)
+            RunStep(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
     }
 }
 
@@ -457,12 +489,12 @@ void World::Tick() {
         Component* c = mComponents[i];
         if (c && !c->mStarted && c->mEnableCalled && !c->mDestroyPending) {
             c->mStarted = true;
-            c->Start();
+            RunStep(*c, "Start", [&] { c->Start(); });
         }
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) c->Update();
+        if (Steps(c)) RunStep(*c, "Update", [&] { c->Update(); });
     }
 
     // 4. Routines.
@@ -491,12 +523,12 @@ void World::Tick() {
     n = mComponents.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) c->LateUpdate();
+        if (Steps(c)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     GUI::BeginFrame();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) c->OnGUI();
+        if (Steps(c)) RunStep(*c, "OnGUI", [&] { c->OnGUI(); });
     }
 
     // 7. Deferred destruction.

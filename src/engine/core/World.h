@@ -63,6 +63,13 @@ public:
     World();
     ~World();
 
+    // Where the failures the engine catches go: a step or a routine that
+    // threw, a scene that does not load. The engine console by default; the
+    // shell's log takes them once it exists.
+    using FailureSink = std::function<void(const std::string&)>;
+    static void SetFailureSink(FailureSink sink);
+    static void ReportFailure(const std::string& text);
+
     // Process-wide: `hook` runs at the start of every frame of every world,
     // right after time advances and before anything else sees the frame.
     // Kept across ResetForTests.

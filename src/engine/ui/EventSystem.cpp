@@ -266,6 +266,15 @@ void EventSystem::PointerUp(glm::vec2 screen) {
     Release(screen);
 }
 
+void EventSystem::Scroll(glm::vec2 screen, glm::vec2 delta) {
+    Move(screen);
+    GameObject* over = RaycastTop(screen);
+    auto keepOver = over ? over->shared_from_this() : nullptr;
+    mData.scrollDelta = delta;
+    ExecuteHierarchy(over, EventTriggerType::Scroll, mData);
+    mData.scrollDelta = glm::vec2(0.0f);
+}
+
 void EventSystem::Release(glm::vec2 screen) {
     Move(screen);
     if (IsDestroyed()) return;

@@ -23,6 +23,8 @@
 //  - PointerUp: pointer up to the object that took the down; a click when the
 //    press and the release are over the same click target and no drag began;
 //    otherwise, after a drag, drop over the point; then end drag.
+// Scroll (a wheel's turn) goes, with scrollDelta set, to the nearest object
+// taking it from the one under the pointer.
 // A second PointerDown without PointerUp releases the first press where the
 // pointer is. A callback may destroy objects, add components or move the
 // pointer state on; the system checks each target before it delivers. A
@@ -55,6 +57,8 @@ public:
     void PointerDown(glm::vec2 screen, PointerEventData::InputButton button = PointerEventData::InputButton::Left);
     void PointerMove(glm::vec2 screen);
     void PointerUp(glm::vec2 screen);
+    // A wheel's turn with the pointer at `screen` (y > 0: away from the user).
+    void Scroll(glm::vec2 screen, glm::vec2 delta);
     bool IsPointerDown() const { return mPressed; }
     // The pointer state as last delivered.
     const PointerEventData& GetPointerEventData() const { return mData; }

@@ -18,6 +18,7 @@ public:
     glm::vec2 position{0.0f};       // where the pointer is now
     glm::vec2 delta{0.0f};          // movement since the last pointer event
     glm::vec2 pressPosition{0.0f};  // where the current (or last) press began
+    glm::vec2 scrollDelta{0.0f};    // the wheel's turn, during a scroll event
     InputButton button = InputButton::Left;
     int pointerId = -1;
     int clickCount = 0;        // presses in a row on the same object, each within 0.3 s

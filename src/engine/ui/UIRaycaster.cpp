@@ -13,13 +13,7 @@ namespace gs {
 
 namespace {
 
-// A UI object's local rectangle (x, y, w, h around its pivot) and where its
-// local origin sits on the screen, in pixels per local unit.
-struct Frame {
-    glm::vec2 origin;
-    glm::vec2 scale;
-    glm::vec4 rect;
-};
+using Frame = UIScreenFrame;
 
 Canvas* ScreenCanvas(const GameObject& go) {
     auto* c = go.GetComponent<Canvas>();
@@ -39,15 +33,10 @@ Frame CanvasFrame(const Canvas& c) {
 Frame ChildFrame(const Frame& parent, const GameObject& go) {
     auto* rt = dynamic_cast<const RectTransform*>(go.transform());
     if (!rt) return parent;
-    glm::vec2 pmin(parent.rect.x, parent.rect.y);
-    glm::vec2 psize(parent.rect.z, parent.rect.w);
-    glm::vec2 size = rt->sizeDelta + (rt->anchorMax - rt->anchorMin) * psize;
-    glm::vec2 anchorRef = pmin + glm::mix(rt->anchorMin, rt->anchorMax, rt->pivot) * psize;
-    glm::vec2 pivotAt = anchorRef + rt->anchoredPosition;
     Frame f;
-    f.origin = parent.origin + parent.scale * pivotAt;
+    f.origin = parent.origin + parent.scale * rt->PivotIn(parent.rect);
     f.scale = parent.scale * glm::vec2(rt->localScale);
-    f.rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    f.rect = rt->RectIn(parent.rect);
     return f;
 }
 
@@ -99,7 +88,7 @@ void FindCanvases(GameObject& go, glm::vec2 p, int& seq, std::vector<Hit>& hits)
 
 }  // namespace
 
-std::optional<glm::vec4> UIRaycaster::ScreenRect(const GameObject& go) {
+std::optional<UIScreenFrame> UIRaycaster::ScreenFrame(const GameObject& go) {
     // The way up to the root canvas: the topmost canvas wins.
     std::vector<const GameObject*> chain;
     const GameObject* canvasObject = nullptr;
@@ -116,7 +105,13 @@ std::optional<glm::vec4> UIRaycaster::ScreenRect(const GameObject& go) {
         --it;
         f = ChildFrame(f, **it);
     }
-    return ToScreen(f);
+    return f;
+}
+
+std::optional<glm::vec4> UIRaycaster::ScreenRect(const GameObject& go) {
+    auto f = ScreenFrame(go);
+    if (!f) return std::nullopt;
+    return ToScreen(*f);
 }
 
 std::vector<GameObject*> UIRaycaster::RaycastAll(glm::vec2 screen) {

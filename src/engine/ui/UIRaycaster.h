@@ -27,8 +27,19 @@ namespace gs {
 
 class GameObject;
 
+// Where a UI object's local space sits on the screen: a local point p is at
+// origin + scale * p, in pixels; rect is its local rectangle.
+struct UIScreenFrame {
+    glm::vec2 origin;
+    glm::vec2 scale;
+    glm::vec4 rect;
+};
+
 class UIRaycaster {
 public:
+    // The screen frame of `go` under a root screen-space canvas, or nullopt
+    // when it is under none.
+    static std::optional<UIScreenFrame> ScreenFrame(const GameObject& go);
     // The screen rectangle (x, y, width, height) of `go` under a root
     // screen-space canvas, or nullopt when it is under none.
     static std::optional<glm::vec4> ScreenRect(const GameObject& go);

@@ -278,6 +278,15 @@ void StoreEvent(lua_State* L, TypeInfo& info, const char* name) {
 
 }  // namespace detail
 
+void Alias(lua_State* L, std::string_view alias, std::string_view target) {
+    int top = lua_gettop(L);
+    detail::PushNamespace(L, target);
+    std::string_view leaf = detail::PushParentOf(L, alias);
+    lua_pushvalue(L, top + 1);
+    lua_setfield(L, -2, std::string(leaf).c_str());
+    lua_settop(L, top);
+}
+
 TypeInfo* ClassTypeAt(lua_State* L, int idx) {
     if (lua_type(L, idx) != LUA_TTABLE) return nullptr;
     idx = lua_absindex(L, idx);

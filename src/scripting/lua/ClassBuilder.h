@@ -41,6 +41,10 @@ namespace gs::lua {
 // nullptr when that value is not a class table.
 TypeInfo* ClassTypeAt(lua_State* L, int idx);
 
+// Makes the dotted global `alias` name the same table as `target` (a class
+// or enum bound before), for classes that scripts know by two names.
+void Alias(lua_State* L, std::string_view alias, std::string_view target);
+
 namespace detail {
 // __index for an instance (obj, key): the class table at classIdx, then the
 // getter in the table at gettersIdx. Returns 1 (the value or nil).
@@ -236,6 +240,14 @@ public:
         std::string full = mName + "." + name;
         PushFunction<1, detail::Style::Setter>(mL, full.c_str(), detail::AdaptSelf<T>(setter));
         detail::StoreInPart(mL, TypeOf<T>(), "__setters", name);
+        return *this;
+    }
+
+    // A constant on the class table (Cls.name), e.g. a static constexpr member.
+    template <class V>
+    ClassBuilder& Constant(const char* name, V value) {
+        Stack<V>::Push(mL, value);
+        detail::StoreInPart(mL, TypeOf<T>(), "__class", name);
         return *this;
     }
 

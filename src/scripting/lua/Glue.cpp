@@ -1,6 +1,8 @@
 #include "scripting/lua/Glue.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace gs::lua::detail {
 
@@ -44,5 +46,26 @@ int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts) {
 }
 
 int RaiseFailure(lua_State* L, const char* what) { return luaL_error(L, "%s: %s", OpName(L), what); }
+
+int RaiseOwnText(lua_State* L, const char* what) { return luaL_error(L, "%s", what); }
+
+namespace {
+// Registered at start-up, on the main thread, before any script runs.
+std::vector<OwnTextTest>& OwnTextTypes() {
+    static std::vector<OwnTextTest> tests;
+    return tests;
+}
+}  // namespace
+
+void AddOwnTextType(OwnTextTest test) {
+    auto& tests = OwnTextTypes();
+    if (std::find(tests.begin(), tests.end(), test) == tests.end()) tests.push_back(test);
+}
+
+bool HasOwnText(const std::exception& e) {
+    for (auto test : OwnTextTypes())
+        if (test(e)) return true;
+    return false;
+}
 
 }  // namespace gs::lua::detail

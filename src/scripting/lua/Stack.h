@@ -153,6 +153,18 @@ struct Stack<std::shared_ptr<T>> {
     static constexpr bool kOptional = true;
 };
 
+// A weak reference to an engine object (a template's reference field): the
+// object, or nil once it is gone.
+template <class T>
+    requires std::is_base_of_v<gs::Object, T>
+struct Stack<std::weak_ptr<T>> {
+    static bool Is(lua_State* L, int idx) { return Stack<std::shared_ptr<T>>::Is(L, idx); }
+    static std::weak_ptr<T> Get(lua_State* L, int idx) { return Stack<std::shared_ptr<T>>::Get(L, idx); }
+    static void Push(lua_State* L, const std::weak_ptr<T>& p) { Stack<std::shared_ptr<T>>::Push(L, p.lock()); }
+    static const char* Expected() { return Stack<std::shared_ptr<T>>::Expected(); }
+    static constexpr bool kOptional = true;
+};
+
 template <class T>
 struct Stack<std::unique_ptr<T>> {
     static void Push(lua_State* L, std::unique_ptr<T>&& p) {
@@ -181,12 +193,20 @@ bool FitsWidth(lua_Integer v) {
                v <= static_cast<lua_Integer>(std::numeric_limits<W>::max());
     }
 }
+// The check and the conversion of an integer in one read: true when the
+// value at idx is a number with an integer value that fits T, stored in out.
 template <class T>
-bool IsIntegerArg(lua_State* L, int idx) {
+bool ToInteger(lua_State* L, int idx, T& out) {
     if (lua_type(L, idx) != LUA_TNUMBER) return false;
     int ok = 0;
-    lua_Integer v = lua_tointegerx(L, idx, &ok);
+    const lua_Integer v = lua_tointegerx(L, idx, &ok);
+    out = static_cast<T>(v);
     return ok && FitsWidth<T>(v);
+}
+template <class T>
+bool IsIntegerArg(lua_State* L, int idx) {
+    T ignored;
+    return ToInteger(L, idx, ignored);
 }
 template <class T>
 const char* IntegerReason(lua_State* L, int idx) {
@@ -450,6 +470,21 @@ struct Stack<std::map<K, V, C, A>> {
     static const char* Expected() { return "table"; }
     static constexpr bool kOptional = true;
 };
+
+namespace detail {
+// The value at idx as a T, or nullopt when it is not one (Stack<T>::Is).
+template <class T>
+std::optional<T> ValueAt(lua_State* L, int idx) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        T v;
+        if (ToInteger(L, idx, v)) return v;
+        return std::nullopt;
+    } else {
+        if (Stack<T>::Is(L, idx)) return Stack<T>::Get(L, idx);
+        return std::nullopt;
+    }
+}
+}  // namespace detail
 
 // Free helpers for glue and host code.
 template <class T>

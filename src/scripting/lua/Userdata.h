@@ -53,9 +53,10 @@ inline std::weak_ptr<gs::Object>& WeakOf(UdHeader* h) {
 
 // Our userdata at idx, or nullptr.
 inline UdHeader* ToHeader(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
+    // lua_touserdata also answers for light userdata, whose raw length is 0:
+    // the size test turns those away before anything is read through them.
     auto* h = static_cast<UdHeader*>(lua_touserdata(L, idx));
-    if (lua_rawlen(L, idx) < sizeof(UdHeader) || h->magic != kUdMagic) return nullptr;
+    if (!h || lua_rawlen(L, idx) < sizeof(UdHeader) || h->magic != kUdMagic) return nullptr;
     return h;
 }
 

@@ -191,4 +191,51 @@ TEST_F(NetScriptTest, MissingTableOrFunctionsAreNamedOnceAndSkipped) {
     }
 }
 
+// A failed read raises exactly its own text, after Lua's position when a
+// script line called it; other failures name the operation once.
+TEST_F(NetScriptTest, FailedReadsRaiseTheirOwnText) {
+    ASSERT_TRUE(Run(R"(
+        local s = Authc.OctetsStream(Authc.Octets("\1\2\3", 3))
+        local texts = {}
+        texts[1] = select(2, pcall(s.UnmarshalByteArray, s, 0))
+        texts[2] = select(2, pcall(function() return s:UnmarshalInt32() end))
+        texts[3] = select(2, pcall(s.UncompactUInt32, Authc.OctetsStream()))
+        texts[4] = select(2, pcall(s.UnmarshalOctets, s, 9))
+        texts[5] = tostring(MarshalException("UnmarshalByte").Message)
+        texts[6] = select(2, pcall(s.UnmarshalByteArray, s, "x"))
+        got = texts
+    )")) << (errors.empty() ? "" : errors[0]);
+    const auto got = LuaRef::Global(L, "got").As<std::vector<std::string>>().value();
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "UnmarshalByteArray _pos = 0, length = 0, _data.Length = 3",
+                       "test:5: UnmarshalInt32",
+                       "UncompactUInt32 1",
+                       "UnmarshalOctets _pos = 0, length = 9, _data.Length = 3",
+                       "UnmarshalByte",
+                       "bad argument #2 to 'Authc.OctetsStream.UnmarshalByteArray' (number expected, got string)",
+                   }));
+}
+
+// The manager's records and its session factory, as scripts reach them.
+TEST_F(NetScriptTest, ManagerRecordsClientAndDecompressor) {
+    ASSERT_TRUE(Run(R"(
+        LuaProtocolManager = { ExceptionProcess = function(self, e) seen = e.code .. " " .. e.message end }
+        local m = AuthcManager.GetInstance()
+        m:ExceptionProcess(AuthcException(7, "refused"))
+        local client = m.mAuthcClient
+        noSession = client:CreateSession("", 1) == nil
+        dns = EErrors.DNS == 2 and Authc.EErrors == EErrors and AuthcClient == Authc.AuthcClient
+        local o = Authc.Octets("\x61\x62\x63\xF0\x00", 5)
+        local d = Authc.MPPCDecompress()
+        inflated = AuthcManager.OctetsToString(d:Update(o)) .. " " .. Authc.MPPCDecompress.MPPC_HIST_LEN
+        local pkg = ProtocolPackage(AuthcSessionType.Battle, Authc.Protocol())
+        kinds = pkg.ast .. " " .. DisconnectNotice(0, "Str_player_offline_error").failType
+    )")) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(LuaRef::Global(L, "seen").As<std::string>(), "7 refused");
+    EXPECT_TRUE(LuaRef::Global(L, "noSession").As<bool>().value_or(false));
+    EXPECT_TRUE(LuaRef::Global(L, "dns").As<bool>().value_or(false));
+    EXPECT_EQ(LuaRef::Global(L, "inflated").As<std::string>(), "abc 8192");
+    EXPECT_EQ(LuaRef::Global(L, "kinds").As<std::string>(), "1 Str_player_offline_error");
+}
+
 }  // namespace

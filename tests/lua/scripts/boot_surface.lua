@@ -56,7 +56,27 @@ check(LuaDebugTool.getInsType({1, 2}) == "List" and LuaDebugTool.getInsType({a =
 check(#LuaDebugTool.getListValues({"x", "y"}) == 2 and LuaDebugTool.getDictionaryValues({k = 1})[1].name == "k", "entries")
 check(LuaDebugTool.SearchDataInfo(gb, "mGCInterval") == 0.5 and LuaDebugTool.SearchDataInfo(gb, "nope") == nil, "member by name")
 
+-- Path helpers, the environment, the frame-rate overlay's counters.
+check(Common.PathCombine("a/", "/b") == "a/b" and Common.PathCombine("a/") == "a" and Common.PathFormat("x\\y") == "x/y",
+      "PathCombine and PathFormat")
+check(Common.GetMD5("abc") == "900150983cd24fb0d6963f7d28e17f72", "GetMD5")
+check(Common.GetAssetsOutterPath(true, true):find("^file:///") and Common.GetAssetsInnerPath(true, false):find("resources$"),
+      "resource roots")
+check(LuaManager.GetInstance().Env == _G, "Env is the global table")
+gm:EnableDiplayInfo(true)
+local fps = gm:GetGameObject():GetComponent("FpsDisplay")
+fps.m_FPS = 30
+fps.m_FrameCount = 3
+check(fps.m_FPS == 30 and fps.m_FrameCount == 3 and fps.timePassed >= 0, "overlay counters read and write")
+check(UpdateDlg.GetUnzipStr(0.5) ~= nil and not HttpDownload.IsFileExist("/no/such/file"), "update helpers")
+
+-- The load runner on the root object runs a load when asked.
+local runner = gm:GetGameObject():GetComponent("ResourceBehaviour")
+local loaded = nil
+runner:ExecuteLoadTask(LoadTask("data/hello", "hello.txt", function(obj) loaded = obj end))
+check(rm.mLoadSceneTask.mStatus == TaskStatus.Finished, "the scene-load record is idle")
+
 local seen = nil
 gb:LoadUpdateAsset("version.txt", function(t) seen = t end, LoadUpdateAssetType.OnlyInner)
-surfaceLoaded = function() return seen end
+surfaceLoaded = function() return seen .. " " .. (loaded and loaded.text or "nothing") end
 return true

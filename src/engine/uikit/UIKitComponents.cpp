@@ -1,0 +1,24 @@
+#include "engine/uikit/UIKitComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/uikit/CanvasScaler.h"
+#include "engine/uikit/ContentSizeFitter.h"
+#include "engine/uikit/GridLayoutGroup.h"
+#include "engine/uikit/HorizontalLayoutGroup.h"
+#include "engine/uikit/LayoutElement.h"
+#include "engine/uikit/ScrollRect.h"
+#include "engine/uikit/VerticalLayoutGroup.h"
+
+namespace gs {
+
+void RegisterUIKitComponents() {
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
+    ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
+    ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    ComponentRegistry::Register<LayoutElement>("LayoutElement");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect");
+    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+}
+
+}  // namespace gs
