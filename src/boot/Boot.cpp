@@ -11,6 +11,8 @@
 #include "boot/GameBehaviour.h"
 #include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
+#include "effects/EffectsComponents.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
@@ -66,7 +68,9 @@ void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterAnimationComponents();
     RegisterWidgetComponents();
+    RegisterEffectsComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");

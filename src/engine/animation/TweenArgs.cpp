@@ -26,4 +26,10 @@ std::string_view NamedValueColorName(NamedValueColor property) {
     return i < kColors.size() ? kColors[i] : kColors[0];
 }
 
+std::optional<NamedValueColor> NamedValueColorFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kColors.size(); ++i)
+        if (kColors[i] == name) return static_cast<NamedValueColor>(i);
+    return std::nullopt;
+}
+
 }  // namespace gs

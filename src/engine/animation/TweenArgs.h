@@ -22,6 +22,7 @@ enum class NamedValueColor : int { _Color = 0, _SpecColor, _Emission, _ReflectCo
 std::string_view TweenLoopName(TweenLoop loop);
 std::optional<TweenLoop> TweenLoopFromName(std::string_view name);
 std::string_view NamedValueColorName(NamedValueColor property);
+std::optional<NamedValueColor> NamedValueColorFromName(std::string_view name);
 
 struct TweenArgs {
     // Stops by name find the tween under this name; reports carry it ("" is
