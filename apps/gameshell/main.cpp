@@ -12,10 +12,10 @@
 #include "shell/BuildSettings.h"
 
 namespace {
-// "gameshell 0.1.0 (default target windows)": the profile a run takes without
-// --target is the build's.
+// "gameshell 0.1.0 (default profile windows)": the profile a run takes
+// without --target is the build's.
 std::string VersionText() {
-    return std::string("gameshell ") + GS_VERSION + " (default target " + gs::BuildSettings::Get("target.profile") + ")";
+    return std::string("gameshell ") + GS_VERSION + " (default profile " + gs::BuildSettings::Get("target.profile") + ")";
 }
 
 // The run options of the developer's loop: a source tree instead of a

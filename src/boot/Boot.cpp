@@ -34,6 +34,7 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "ui/WidgetComponents.h"
 #include "update/UpdateDialogTemplates.h"
 #include "update/UpdateDlg.h"
 #include "update/UpdateErrDlg.h"
@@ -65,6 +66,7 @@ void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterWidgetComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");

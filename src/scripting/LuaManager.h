@@ -44,7 +44,9 @@ public:
     // bound to the script runs the new chunk. Either way the table the old
     // code made stays the one everybody holds and takes the new table's
     // functions (and fields it lacked), so its state and the references
-    // other modules keep to it live on. A script that does not compile, that
+    // other modules keep to it live on; new functions that name the new table
+    // through an upvalue are pointed at the old one. Locals of the chunk start
+    // afresh. A script that does not compile, that
     // raises, or that no longer returns a table writes one error line, and
     // the old code stays. Returns the names of the modules that took new
     // code, each once. Case is ignored when matching.

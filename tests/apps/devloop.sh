@@ -20,7 +20,7 @@ await() {
   fail "no '$1' in the log"
 }
 
-"$bin" --version | grep -q '^gameshell [0-9.]* (default target windows)$' || fail "--version"
+"$bin" --version | grep -q '^gameshell [0-9.]* (default profile windows)$' || fail "--version"
 
 "$bin" new mygame > /dev/null
 if "$bin" new mygame 2> err; then fail "new into a non-empty directory"; fi

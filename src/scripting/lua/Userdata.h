@@ -112,7 +112,13 @@ T* PushValue(lua_State* L, A&&... args) {
         auto p = reinterpret_cast<std::uintptr_t>(at);
         at = reinterpret_cast<void*>((p + align - 1) & ~(std::uintptr_t{align} - 1));
     }
-    T* obj = new (at) T(std::forward<A>(args)...);
+    // Aggregates are built with braces: not every compiler takes the
+    // parenthesised form for them yet.
+    T* obj;
+    if constexpr (std::is_aggregate_v<T> && sizeof...(A) > 0)
+        obj = new (at) T{std::forward<A>(args)...};
+    else
+        obj = new (at) T(std::forward<A>(args)...);
     h->ptr = obj;
     if constexpr (std::is_trivially_destructible_v<T>)
         PushTrivialValueMetatable(L, info);
