@@ -12,6 +12,7 @@ void Camera::ApplyFields(const nlohmann::json& f, const ObjectResolver&) {
     ReadField(f, "fieldOfView", fieldOfView);
     ReadField(f, "depth", depth);
     ReadField(f, "rect", rect);
+    ReadField(f, "backgroundColor", backgroundColor);
 }
 
 float Camera::aspect() const {

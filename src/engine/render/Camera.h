@@ -20,6 +20,7 @@ public:
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // normalised viewport
+    glm::vec4 backgroundColor{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f};  // the clear colour
 
     float aspect() const;
     // The viewport's size in screen pixels.
