@@ -41,24 +41,13 @@ void SetColor(cairo_t* cr, const glm::vec4& c) {
     cairo_set_source_rgba(cr, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
 }
 
-template <class T>
-void Collect(GameObject& go, std::vector<T*>& out) {
-    if (!go.activeSelf() || go.IsDestroyed()) return;
-    for (const auto& c : go.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && t->GetEnabled()) out.push_back(t);
-    Transform* tr = go.transform();
-    for (int i = 0; i < tr->childCount(); ++i) Collect(*tr->GetChild(i)->gameObject(), out);
-}
-
-// Cameras clear their viewports, lowest depth first; where none draws, the
+// Cameras clear their viewports, lowest depth first; where none clears, the
 // picture stays black.
-void DrawCameras(const Target& t, World& world, int width) {
-    std::vector<Camera*> cameras;
-    for (const auto& root : world.Roots()) Collect(*root, cameras);
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    for (Camera* cam : cameras) {
-        glm::vec4 r = cam->rect * glm::vec4(width, t.height, width, t.height);
-        Box b = t.Flip(r);
+void DrawCameras(const Target& t) {
+    for (Camera* cam : Camera::allCameras()) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        if (cam->clearFlags != Camera::ClearFlags::SolidColor && cam->clearFlags != Camera::ClearFlags::Skybox) continue;
+        Box b = t.Flip(cam->pixelRect());
         // The screen has no alpha: the clear colour's own is not kept.
         SetColor(t.cr, glm::vec4(glm::vec3(cam->backgroundColor), 1.0f));
         cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
@@ -86,7 +75,8 @@ void FillPath(cairo_t* cr, const Box& b, Image::FillMethod method, double amount
 
 void DrawImage(const Target& t, const Image& image, const UIScreenFrame& frame) {
     Box b = t.Flip(UIRaycaster::ToScreenRect(frame));
-    double amount = std::clamp(static_cast<double>(image.GetFillAmount()), 0.0, 1.0);
+    bool filled = image.type() == Image::Type::Filled;
+    double amount = filled ? std::clamp(static_cast<double>(image.GetFillAmount()), 0.0, 1.0) : 1.0;
     if (amount <= 0.0 || b.w <= 0.0 || b.h <= 0.0) return;
     cairo_save(t.cr);
     cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
@@ -94,7 +84,7 @@ void DrawImage(const Target& t, const Image& image, const UIScreenFrame& frame) 
     if (amount >= 1.0) {
         cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
     } else {
-        FillPath(t.cr, b, image.fillMethod, amount);
+        FillPath(t.cr, b, image.fillMethod(), amount);
     }
     SetColor(t.cr, image.color);
     cairo_fill(t.cr);
@@ -198,7 +188,7 @@ void FrameDrawer::Draw(World& world) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     Target t{cr, mHeight};
-    DrawCameras(t, world, mWidth);
+    DrawCameras(t);
     DrawCanvases(t, world);
     cairo_destroy(cr);
     cairo_surface_flush(mSurface);

@@ -109,9 +109,10 @@ TEST_F(FrameDrawerTest, FilledImagesCoverTheirAmount) {
         {gs::Image::FillMethod::Radial360, 0.25f, 30, 80, 70, 80},  // from the bottom, clockwise: bottom-left first
     };
     auto* bar = Add<gs::Image>({0, 0}, {100, 100}, {1, 1, 1, 1});
+    bar->SetType(gs::Image::Type::Filled);
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.method));
-        bar->fillMethod = c.method;
+        bar->SetFillMethod(c.method);
         bar->SetFillAmount(c.amount);
         const auto& drawn = Drawn();
         EXPECT_EQ(Pixel(drawn, c.filledX, c.filledY), 0xFFFFFFu);
