@@ -40,6 +40,7 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "ui/UIRoot.h"
 #include "ui/WidgetComponents.h"
 #include "shell/LogManager.h"
 #include "update/UpdateDialogTemplates.h"
@@ -95,6 +96,14 @@ void RegisterAll() {
     ComponentRegistry::Register<UpdateDlg>("UpdateDlg");
     ComponentRegistry::Register<UpdateErrDlg>("UpdateErrDlg");
     RegisterBuiltinUpdateDialogs();
+    // The widgets sit below the game manager: they get the UI root from here.
+    UIRoot::Install({[] { return GameManager::GetInstance().GetUISystem(); },
+                     [] { return GameManager::GetInstance().GetUICanvas(); },
+                     [] { return GameManager::GetInstance().GetUiCamera(); },
+                     [] {
+                         auto& gm = GameManager::GetInstance();
+                         return glm::vec2(gm.GetDevWidthSize(), gm.GetDevHeightSize());
+                     }});
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
     // A damaged preferences file is the game's business: its line goes to

@@ -86,14 +86,7 @@ const Mesh& Graphic::GetMesh() {
 }
 
 void Graphic::AddQuad(VertexHelper& vh, const glm::vec4& r, const glm::vec4& uv) const {
-    Color32 c = Color32::FromColor(color);
-    int n = vh.currentVertCount();
-    vh.AddVert({r.x, r.y, 0.0f}, c, {uv.x, uv.y});
-    vh.AddVert({r.x, r.y + r.w, 0.0f}, c, {uv.x, uv.w});
-    vh.AddVert({r.x + r.z, r.y + r.w, 0.0f}, c, {uv.z, uv.w});
-    vh.AddVert({r.x + r.z, r.y, 0.0f}, c, {uv.z, uv.y});
-    vh.AddTriangle(n, n + 1, n + 2);
-    vh.AddTriangle(n + 2, n + 3, n);
+    vh.AddQuad({r.x, r.y}, {r.x + r.z, r.y + r.w}, Color32::FromColor(color), {uv.x, uv.y}, {uv.z, uv.w});
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

@@ -1,0 +1,36 @@
+#pragma once
+// A press-and-release scale effect for buttons: at creation it takes the
+// scale tween on its object and adds pointer-down and pointer-up entries to
+// the object's event trigger (adding the trigger when there is none). Down
+// plays the tween from its from scale to its to scale; up plays it back.
+// An object without a scale tween gets no effect.
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventTriggerType.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace gs {
+
+class TweenScaleBehaviour;
+
+class UIButtonEffectBehaviour : public Component {
+public:
+    std::string_view TypeName() const override { return "UIButtonEffectBehaviour"; }
+    unsigned Steps() const override { return 0; }
+    void Awake() override;
+
+    // nullptr when the object has none (or it is gone).
+    TweenScaleBehaviour* m_TweenScale() const;
+
+    // A new entry for `eventType` on the object's event trigger, calling
+    // `callback`.
+    void AddEvent(EventTriggerType eventType, std::function<void(PointerEventData&)> callback);
+    void ButtonPressEvent();
+    void ButtonUpEvent();
+
+private:
+    std::weak_ptr<Object> mTweenScale;
+};
+
+}  // namespace gs

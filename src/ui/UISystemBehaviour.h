@@ -1,0 +1,16 @@
+#pragma once
+// On the UI root: when it is destroyed the scripts close their windows
+// ("LuaUiManager":ClearGameWindows()), if the Lua environment is there.
+#include "engine/core/Component.h"
+
+namespace gs {
+
+class UISystemBehaviour : public Component {
+public:
+    std::string_view TypeName() const override { return "UISystemBehaviour"; }
+    unsigned Steps() const override { return 0; }
+    // Without the Lua environment, the table or its function: nothing.
+    void OnDestroy() override;
+};
+
+}  // namespace gs
