@@ -19,7 +19,9 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/rig/RigComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
@@ -67,6 +69,8 @@ void StartUpdate(std::function<void()> finish) {
 
 void RegisterAll() {
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterRigComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
     RegisterWidgetComponents();
