@@ -137,4 +137,10 @@ std::vector<GameObject*> UIRaycaster::RaycastAll(glm::vec2 screen) {
     return out;
 }
 
+UIScreenFrame UIRaycaster::CanvasFrame(const Canvas& canvas) { return gs::CanvasFrame(canvas); }
+UIScreenFrame UIRaycaster::ChildFrame(const UIScreenFrame& parent, const GameObject& child) {
+    return gs::ChildFrame(parent, child);
+}
+glm::vec4 UIRaycaster::ToScreenRect(const UIScreenFrame& frame) { return ToScreen(frame); }
+
 }  // namespace gs

@@ -26,6 +26,7 @@
 
 namespace gs {
 
+class Canvas;
 class GameObject;
 
 // Where a UI object's local space sits on the screen: a local point p is at
@@ -46,6 +47,11 @@ public:
     static std::optional<glm::vec4> ScreenRect(const GameObject& go);
     // Every hit under `screen`, topmost first.
     static std::vector<GameObject*> RaycastAll(glm::vec2 screen);
+
+    // The steps of ScreenFrame, for walks that visit a whole canvas.
+    static UIScreenFrame CanvasFrame(const Canvas& canvas);
+    static UIScreenFrame ChildFrame(const UIScreenFrame& parent, const GameObject& child);
+    static glm::vec4 ToScreenRect(const UIScreenFrame& frame);
 };
 
 }  // namespace gs
