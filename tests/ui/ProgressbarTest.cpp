@@ -85,7 +85,7 @@ TEST_F(ProgressbarTest, OtherTypesDrawAsImagesAndLeaveTheHeader) {
     RectTransform* header = Rect("Glow", {0, 0}, {8, 8}, static_cast<RectTransform*>(bar->transform()));
     bar->m_Header = header->gameObject();
     bar->SetFillAmount(0.25f);
-    bar->GetMesh();
+    Ticks(1);  // the bar is rebuilt at the next frame
     EXPECT_FLOAT_EQ(header->anchoredPosition.x, 200 * 0.25f - 100);  // at the fill edge of a centred bar
     EXPECT_FLOAT_EQ(header->anchoredPosition.y, 0.0f);
     bar->SetType(Image::Type::Simple);
