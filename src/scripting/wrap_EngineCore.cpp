@@ -155,10 +155,10 @@ bool IsChildOf(const Transform& t, const Transform* p) {
     return false;
 }
 
-Routine DestroyLater(std::weak_ptr<Object> target, double at) {
+Routine DestroyLater(Handle<Object> target, double at) {
     WaitUntil due{[at] { return Time::time() + 1e-5 >= at; }};  // named: see wrap_EngineRoutine.cpp
     co_await due;
-    if (auto obj = target.lock()) World::Main().Destroy(obj.get());
+    if (Object* obj = target.Get()) World::Main().Destroy(obj);
 }
 
 void BindObject(lua_State* L) {
@@ -169,7 +169,7 @@ void BindObject(lua_State* L) {
                 [](Object* obj, float seconds) {
                     if (!obj) return;
                     if (seconds <= 0.0f) return World::Main().Destroy(obj);
-                    World::Main().StartRoutine(nullptr, DestroyLater(obj->weak_from_this(), Time::time() + seconds));
+                    World::Main().StartRoutine(nullptr, DestroyLater(obj, Time::time() + seconds));
                 })
         .Static("DestroyImmediate", [](Object* obj) { World::Main().DestroyImmediate(obj); })
         .Static("DontDestroyOnLoad",
@@ -186,7 +186,7 @@ void BindObject(lua_State* L) {
 }
 
 void BindGameObject(lua_State* L) {
-    ClassBuilder<GameObject> b(L, "GameObject");
+    ClassBuilder<GameObject> b(L, GameObject::kTypeName);
     b.Base<Object>()
         .Factory([] { return World::Main().CreateGameObject("New Game Object"); },
                  [](std::string name) { return World::Main().CreateGameObject(std::move(name)); })
@@ -202,7 +202,7 @@ void BindGameObject(lua_State* L) {
 }
 
 void BindComponent(lua_State* L) {
-    ClassBuilder<Component> b(L, "Component");
+    ClassBuilder<Component> b(L, Component::kTypeName);
     b.Base<Object>()
         .Property("name", [](const Component& c) { return c.gameObject() ? c.gameObject()->GetName() : c.GetName(); },
                   [](Component& c, std::string n) {
@@ -218,7 +218,7 @@ void BindComponent(lua_State* L) {
 
 void BindTransform(lua_State* L) {
     using V3 = glm::vec3;
-    ClassBuilder<Transform>(L, "Transform")
+    ClassBuilder<Transform>(L, Transform::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("position", &Transform::position, &Transform::SetPosition)
@@ -261,7 +261,7 @@ void BindTransform(lua_State* L) {
                 })
         .ToString(&ObjectText);
 
-    ClassBuilder<RectTransform>(L, "RectTransform")
+    ClassBuilder<RectTransform>(L, RectTransform::kTypeName)
         .Base<Transform>()
         .Base<Component>()
         .Base<Object>()
@@ -277,7 +277,7 @@ void BindTransform(lua_State* L) {
 void BindCamera(lua_State* L) {
     using V3 = glm::vec3;
     auto screen = [] { return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); };
-    ClassBuilder<Camera>(L, "Camera")
+    ClassBuilder<Camera>(L, Camera::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("orthographic", &Camera::orthographic)
@@ -310,7 +310,7 @@ void BindCamera(lua_State* L) {
         .Value("ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay)
         .Value("ScreenSpaceCamera", Canvas::RenderMode::ScreenSpaceCamera)
         .Value("WorldSpace", Canvas::RenderMode::WorldSpace);
-    ClassBuilder<Canvas>(L, "Canvas")
+    ClassBuilder<Canvas>(L, Canvas::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("sortingOrder", &Canvas::sortingOrder)
@@ -320,7 +320,7 @@ void BindCamera(lua_State* L) {
 }
 
 void BindAssets(lua_State* L) {
-    ClassBuilder<TextAsset>(L, "TextAsset")
+    ClassBuilder<TextAsset>(L, TextAsset::kTypeName)
         .Base<Object>()
         .Property("text", &TextAsset::text)
         .Property("bytes", &TextAsset::bytes)
@@ -338,7 +338,7 @@ void BindAssets(lua_State* L) {
         .Property("asset", [](const AssetBundleRequest& r) { return r.asset(); })
         .Property("allAssets", [](const AssetBundleRequest& r) { return r.allAssets(); });
 
-    ClassBuilder<AssetBundle>(L, "AssetBundle")
+    ClassBuilder<AssetBundle>(L, AssetBundle::kTypeName)
         .Base<Object>()
         .Method("LoadAsset", &AssetBundle::LoadAsset)
         .Method("LoadAllAssets", &AssetBundle::LoadAllAssets)
@@ -348,7 +348,7 @@ void BindAssets(lua_State* L) {
         .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
         .Method("Unload", &AssetBundle::Unload)
         .ToString(&ObjectText);
-    ClassBuilder<AssetBundleManifest>(L, "AssetBundleManifest")
+    ClassBuilder<AssetBundleManifest>(L, AssetBundleManifest::kTypeName)
         .Base<Object>()
         .Method("GetAllDependencies", &AssetBundleManifest::GetAllDependencies)
         .Method("GetDirectDependencies", &AssetBundleManifest::GetDirectDependencies)

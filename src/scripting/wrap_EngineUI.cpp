@@ -78,12 +78,12 @@ void RegisterEngineUI(lua_State* L) {
         .Value("Right", Button_::Right)
         .Value("Middle", Button_::Middle);
 
-    ClassBuilder<Graphic>(L, "Graphic")
+    ClassBuilder<Graphic>(L, Graphic::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("raycastTarget", &Graphic::raycastTarget);
 
-    ClassBuilder<EventTrigger>(L, "EventTrigger")
+    ClassBuilder<EventTrigger>(L, EventTrigger::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("Get", [](GameObject& go) { return EventTrigger::Get(&go); })
@@ -95,14 +95,14 @@ void RegisterEngineUI(lua_State* L) {
         .Method("EntryCount", [](const EventTrigger& t) { return t.EntryCount(); },
                 [](const EventTrigger& t, Kind kind) { return t.EntryCount(kind); });
 
-    ClassBuilder<Button>(L, "Button")
+    ClassBuilder<Button>(L, Button::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
 
-    ClassBuilder<EventSystem>(L, "EventSystem")
+    ClassBuilder<EventSystem>(L, EventSystem::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("GetCurrent", [] { return EventSystem::current(); })

@@ -12,7 +12,8 @@ class Sprite : public Object {
 public:
     Sprite(std::string name, std::shared_ptr<Texture2D> texture, glm::vec4 rect)
         : Object(std::move(name)), mTexture(std::move(texture)), mRect(rect) {}
-    std::string_view TypeName() const override { return "Sprite"; }
+    static constexpr std::string_view kTypeName = "Sprite";
+    std::string_view TypeName() const override { return kTypeName; }
     const std::shared_ptr<Texture2D>& texture() const { return mTexture; }
     glm::vec4 rect() const { return mRect; }
 

@@ -11,7 +11,8 @@ class Texture2D : public Object {
 public:
     Texture2D(std::string name, std::string bytes, int width, int height)
         : Object(std::move(name)), mBytes(std::move(bytes)), mWidth(width), mHeight(height) {}
-    std::string_view TypeName() const override { return "Texture2D"; }
+    static constexpr std::string_view kTypeName = "Texture2D";
+    std::string_view TypeName() const override { return kTypeName; }
     const std::string& bytes() const { return mBytes; }
     int width() const { return mWidth; }
     int height() const { return mHeight; }

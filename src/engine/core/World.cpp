@@ -125,6 +125,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool re
 
 void World::Register(Component* c) {
     if (c->mSlot >= 0) return;
+    c->mSteps = c->Steps();
     c->mSlot = static_cast<int>(mComponents.size());
     mComponents.push_back(c);
 }
@@ -378,7 +379,7 @@ void World::StartRoutine(Component* owner, Routine routine) {
     e.handle = h;
     if (owner) {
         e.owned = true;
-        e.owner = owner->weak_from_this();
+        e.owner = owner;
         e.ownerRaw = owner;
     }
     mRoutines.push_back(std::move(e));
@@ -415,7 +416,7 @@ void World::StopRoutines(Component* owner) {
             // at its next waiting point.
             if (std::find(mRunning.begin(), mRunning.end(), r.handle) != mRunning.end()) {
                 r.ownerRaw = nullptr;
-                r.owner.reset();  // swept at its next waiting point
+                r.owner.Reset();  // swept at its next waiting point
                 continue;
             }
             r.handle.destroy();
@@ -449,8 +450,8 @@ void World::DestroyAll() {
     SweepDestroyed();
 }
 
-bool World::Steps(const Component* c) {
-    return c && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
+bool World::Runs(const Component* c, unsigned step) {
+    return c && (c->mSteps & step) && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
 }
 
 void World::Tick() {
@@ -494,7 +495,7 @@ void World::Tick() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) RunStep(*c, "Update", [&] { c->Update(); });
+        if (Runs(c, Component::kUpdate)) RunStep(*c, "Update", [&] { c->Update(); });
     }
 
     // 4. Routines.
@@ -504,8 +505,7 @@ void World::Tick() {
             auto& r = mRoutines[i];
             if (!r.handle) continue;
             if (r.owned) {
-                auto owner = r.owner.lock();
-                if (!owner || owner->IsDestroyed()) {
+                if (!r.owner.Get()) {
                     r.handle.destroy();
                     r.handle = {};
                     continue;
@@ -523,12 +523,12 @@ void World::Tick() {
     n = mComponents.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (Runs(c, Component::kLateUpdate)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     GUI::BeginFrame();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) RunStep(*c, "OnGUI", [&] { c->OnGUI(); });
+        if (Runs(c, Component::kGUI)) RunStep(*c, "OnGUI", [&] { c->OnGUI(); });
     }
 
     // 7. Deferred destruction.

@@ -9,7 +9,8 @@ namespace gs {
 
 class Camera : public Component {
 public:
-    std::string_view TypeName() const override { return "Camera"; }
+    static constexpr std::string_view kTypeName = "Camera";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 

@@ -6,7 +6,7 @@
 namespace gs {
 
 void RegisterRenderComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
+    ComponentRegistry::Register<Camera>();
 }
 
 }  // namespace gs

@@ -11,7 +11,8 @@ namespace gs {
 
 class Canvas : public Component {
 public:
-    std::string_view TypeName() const override { return "Canvas"; }
+    static constexpr std::string_view kTypeName = "Canvas";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     void OnEnable() override;

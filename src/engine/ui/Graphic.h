@@ -10,7 +10,8 @@ namespace gs {
 
 class Graphic : public Component {
 public:
-    std::string_view TypeName() const override { return "Graphic"; }
+    static constexpr std::string_view kTypeName = "Graphic";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: raycastTarget (bool), color ([r, g, b, a]).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -9,7 +9,8 @@ class Image : public Graphic {
 public:
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-    std::string_view TypeName() const override { return "Image"; }
+    static constexpr std::string_view kTypeName = "Image";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: fillAmount (number, kept within 0..1), fillMethod ("Horizontal",
     // "Vertical", "Radial90", "Radial180", "Radial360"), color, raycastTarget.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -6,7 +6,7 @@
 namespace gs {
 
 void RegisterUIComponents() {
-    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<Canvas>();
 }
 
 }  // namespace gs
