@@ -27,7 +27,7 @@ macro(gs_setting var name default type range doc)
 endmacro()
 
 set(GS_SETTING_ROWS "")
-gs_setting(GS_TARGET_PROFILE       target.profile        "editor"   choice "android|ios|windows|editor" "platform profile: android, ios, windows or editor")
+gs_setting(GS_DEFAULT_PROFILE      target.profile        "windows"  choice "android|ios|windows|editor" "platform profile: android, ios, windows or editor")
 gs_setting(GS_DEVELOPMENT_BUILD    build.development     "true"     bool "" "development build (profiler switch on)")
 gs_setting(GS_LOW_DEVICE           device.low            "false"    bool "" "the device counts as low-end")
 gs_setting(GS_DEVICE_MODEL         device.model          "gameshell headless" text "" "device model reported to scripts (SystemInfo.deviceModel)")

@@ -6,6 +6,9 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 pkg_check_modules(HOGWEED REQUIRED IMPORTED_TARGET hogweed)
 find_package(CURL REQUIRED)
+# libcrypto: MD5 of downloaded packs (faster than nettle's), and the anchor of
+# the cipher benchmark.
+find_package(OpenSSL REQUIRED COMPONENTS Crypto)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(LibArchive REQUIRED)

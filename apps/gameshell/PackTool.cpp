@@ -4,12 +4,19 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "engine/assets/AssetPack.h"
+#include "engine/assets/SourceTree.h"
 #include "engine/core/JsonText.h"
 #include "shell/ScriptCipher.h"
 
@@ -119,90 +126,131 @@ void CheckLua(const fs::path& file, const std::string& source) {
     if (rc != LUA_OK) throw PackError(file.string() + ": " + msg);
 }
 
-void Write(const fs::path& out, const std::string& rel, const std::vector<PackEntry>& entries,
-           PackReport& report) {
-    AssetPack::WriteFile((out / rel).string(), entries);
-    report.packs.push_back(rel);
+// One pack to make: its path below resources/ and what it holds.
+struct PackJob {
+    std::string path;
+    std::function<std::vector<PackEntry>()> make;
+};
+
+// Makes and writes the packs on up to `threads` threads. Each pack is its own
+// file (the paths are claimed once each), so the bytes do not depend on the
+// order the jobs run in. A failure is the one the first failing job raised,
+// as one thread going in order would report it: jobs after a failure are
+// skipped, jobs before it still run.
+void RunJobs(const std::vector<PackJob>& jobs, const fs::path& res, unsigned threads) {
+    const std::size_t n = jobs.size();
+    std::vector<std::exception_ptr> errors(n);
+    std::atomic<std::size_t> next{0}, firstError{n};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+            if (i > firstError.load()) continue;
+            try {
+                AssetPack::WriteFile((res / jobs[i].path).string(), jobs[i].make());
+            } catch (...) {
+                errors[i] = std::current_exception();
+                for (std::size_t seen = firstError.load(); i < seen && !firstError.compare_exchange_weak(seen, i);) {
+                }
+            }
+        }
+    };
+    threads = static_cast<unsigned>(std::min<std::size_t>(threads, n));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer threads then; the work is the same
+        }
+    }
+    work();
+    for (auto& t : pool) t.join();
+    if (firstError.load() < n) std::rethrow_exception(errors[firstError.load()]);
+}
+
+// Claims a pack path during the walk; a clash is kept to be raised by the
+// pack's job, where one thread going in order would have met it.
+std::exception_ptr Claim(PackPaths& claimed, const std::string& packPath, const fs::path& source) {
+    try {
+        claimed.Claim(packPath, source);
+        return nullptr;
+    } catch (const PackError&) {
+        return std::current_exception();
+    }
 }
 }  // namespace
 
-PackReport BuildPackage(const std::string& srcDir, const std::string& outDir) {
+PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, unsigned threads) {
     fs::path src(srcDir);
     fs::path out(outDir);
     if (!fs::is_directory(src)) throw PackError(srcDir + ": not a directory");
     fs::path res = out / "resources";
     fs::create_directories(res);
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
 
+    // The walk decides every pack and its name; reading, checking,
+    // enciphering and writing the packs are jobs run on the cores, scripts
+    // first, then asset packs, as one thread would go.
     PackReport report;
     std::map<std::string, std::vector<std::string>> manifest;
     PackPaths claimed;
 
     // Scripts: one pack each under encrypts/, holding one enciphered text.
+    // The key is read here, once, when there is a script: the settings are
+    // not for the jobs' threads.
+    std::optional<std::pair<std::string, std::string>> cipherKey;
+    std::vector<PackJob> jobs;
     fs::path scripts = src / "scripts";
     for (const auto& file : SortedFiles(scripts, true)) {
-        std::string rel = Rel(file, scripts);
-        if (!EndsWith(rel, ".lua")) continue;
-        std::string source = ReadAll(file);
-        CheckLua(file, source);
-        std::string txt = rel.substr(0, rel.size() - 4) + ".txt";
-        std::string packPath = Lower("encrypts/" + txt);
-        claimed.Claim(packPath, file);
-        std::string objectName = fs::path(txt).filename().string();
-        std::string cipher;
-        try {
-            cipher = ScriptCipher::Encrypt(source);
-        } catch (const CipherError& e) {
-            throw PackError(std::string("script cipher: ") + e.what());
+        auto txt = SourceTree::ScriptPathOf(Rel(file, scripts));
+        if (!txt) continue;
+        std::string packPath = Lower("encrypts/" + *txt);
+        std::exception_ptr clash = Claim(claimed, packPath, file);
+        std::string objectName = fs::path(*txt).filename().string();
+        if (!cipherKey && !clash) {
+            try {
+                cipherKey.emplace(ScriptCipher::SettingKey(), ScriptCipher::SettingIv());
+            } catch (const CipherError& e) {
+                clash = std::make_exception_ptr(PackError(std::string("script cipher: ") + e.what()));
+            }
         }
-        Write(res, packPath, {{PackKind::Text, objectName, cipher}}, report);
+        jobs.push_back({packPath, [file, objectName, clash, &cipherKey]() -> std::vector<PackEntry> {
+            std::string source = ReadAll(file);
+            CheckLua(file, source);
+            if (clash) std::rethrow_exception(clash);
+            return {{PackKind::Text, objectName, ScriptCipher::Encrypt(source, cipherKey->first, cipherKey->second)}};
+        }});
+        report.packs.push_back(packPath);
         manifest[packPath] = {};
     }
+    RunJobs(jobs, res, threads);
 
     // Asset packs: every directory below packs/ that holds a pack.json.
     fs::path packs = src / "packs";
     if (PlainDirectory(packs)) {
-        std::vector<fs::path> packDirs;
-        for (const auto& e : fs::recursive_directory_iterator(packs)) {
-            RefuseLink(e);
-            if (e.is_regular_file() && e.path().filename() == "pack.json") packDirs.push_back(e.path().parent_path());
+        std::vector<fs::path> dirs;
+        try {
+            dirs = SourceTree::PackDirectories(packs);
+        } catch (const SourceTreeError& e) {
+            throw PackError(e.what());
         }
-        std::sort(packDirs.begin(), packDirs.end());
-        for (const auto& dir : packDirs) {
-            std::string packPath = Lower(Rel(dir, packs));
-            claimed.Claim(packPath, dir / "pack.json");
-            nlohmann::json meta = ParseJson(dir / "pack.json");
-            std::vector<std::string> deps;
-            if (auto d = meta.find("depends"); d != meta.end()) {
-                if (!d->is_array()) throw PackError((dir / "pack.json").string() + ": \"depends\" must be a list");
-                for (const auto& v : *d) {
-                    if (!v.is_string()) throw PackError((dir / "pack.json").string() + ": \"depends\" must hold strings");
-                    deps.push_back(Lower(v.get<std::string>()));
+        std::vector<std::vector<std::string>> depends(dirs.size());  // filled by the jobs
+        jobs.clear();
+        for (std::size_t k = 0; k < dirs.size(); ++k) {
+            std::string packPath = Lower(Rel(dirs[k], packs));
+            std::exception_ptr clash = Claim(claimed, packPath, dirs[k] / "pack.json");
+            jobs.push_back({packPath, [dir = dirs[k], clash, deps = &depends[k]] {
+                if (clash) std::rethrow_exception(clash);
+                try {
+                    *deps = SourceTree::PackDepends(dir);
+                    return SourceTree::PackEntries(dir);
+                } catch (const SourceTreeError& e) {
+                    throw PackError(e.what());
                 }
-            }
-            std::vector<PackEntry> entries;
-            for (const auto& file : SortedFiles(dir, false)) {
-                std::string name = file.filename().string();
-                if (name == "pack.json") continue;
-                if (EndsWith(name, ".template.json")) {
-                    entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJson(file).dump()});
-                } else if (EndsWith(name, ".scene.json")) {
-                    entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJson(file).dump()});
-                } else if (EndsWith(name, ".sprite.json")) {
-                    entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJson(file).dump()});
-                } else if (EndsWith(Lower(name), ".png")) {
-                    entries.push_back({PackKind::Texture, fs::path(name).stem().string(), ReadAll(file)});
-                } else {
-                    entries.push_back({PackKind::Text, name, ReadAll(file)});
-                }
-            }
-            // Textures first, so that a sprite cut from a picture of the same
-            // name comes after it.
-            std::stable_sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) {
-                return (a.kind == PackKind::Texture) > (b.kind == PackKind::Texture);
-            });
-            Write(res, packPath, entries, report);
-            manifest[packPath] = deps;
+            }});
+            report.packs.push_back(packPath);
         }
+        RunJobs(jobs, res, threads);
+        for (std::size_t k = 0; k < dirs.size(); ++k) manifest[jobs[k].path] = std::move(depends[k]);
     }
 
     for (const auto& [path, deps] : manifest)

@@ -17,7 +17,9 @@ struct PackReport {
     std::vector<std::string> packs;  // pack paths written, sorted
 };
 
-// Throws PackError naming the offending file for bad input.
-PackReport BuildPackage(const std::string& srcDir, const std::string& outDir);
+// Throws PackError naming the offending file for bad input. The packs are
+// made on `threads` threads (0: one per core); the bytes written are the same
+// for any number.
+PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, unsigned threads = 0);
 
 }  // namespace gs

@@ -8,11 +8,16 @@
 #include <thread>
 
 #include "RunInput.h"
+#include "ScriptWatch.h"
 #include "boot/Boot.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/SourceTree.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
+#include "scripting/LuaManager.h"
+#include "shell/BuildSettings.h"
+#include "shell/Common.h"
 #include "shell/PlatformProfile.h"
 
 namespace fs = std::filesystem;
@@ -33,6 +38,40 @@ int Fail(const std::string& msg) {
 }
 }  // namespace
 
+namespace {
+// The package the run reads: the assets directory, or a source tree mounted
+// as the package's resources in the editor target. Empty on success, else
+// what is wrong.
+std::string CheckPackage(const RunOptions& o) {
+    if (o.assetsDir.empty() == o.sourceDir.empty())
+        return o.assetsDir.empty() ? "--assets DIR (a packed game) or --source SRC (a source tree) is required"
+                                   : "--assets and --source exclude each other";
+    if (o.watch && o.sourceDir.empty()) return "--watch needs --source SRC";
+    if (!o.sourceDir.empty() && !o.target.empty() && o.target != "editor")
+        return "--source runs the tree in the editor target; --target " + o.target + " needs a packed game (--assets)";
+    const std::string& dir = o.sourceDir.empty() ? o.assetsDir : o.sourceDir;
+    const char* what = o.sourceDir.empty() ? "assets directory " : "source tree ";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return what + dir + " is not a readable directory";
+    fs::directory_iterator probe(dir, ec);
+    if (ec) return what + dir + " cannot be read: " + ec.message();
+    return "";
+}
+
+// Points the engine at the package, after the settings are in place.
+void UsePackage(const RunOptions& o) {
+    const std::string& dir = o.sourceDir.empty() ? o.assetsDir : o.sourceDir;
+    Application::SetAssetsDir(fs::absolute(dir).lexically_normal().string());
+    if (!o.sourceDir.empty()) {
+        BuildSettings::Set("target.profile", "editor");
+        SourceTree::Mount(Common::GetAssetsInnerPath(true, false), Application::AssetsDir());
+    }
+    AssetBundle::SetLooseFilesAllowed(Profile::IsEditor());
+    LuaManager::SetMainScriptHint("a packed game runs with --assets OUT --target windows (the default target), "
+                                  "a source tree with --source SRC");
+}
+}  // namespace
+
 int Run(const RunOptions& o) {
     if (auto bad = ApplySettingOptions(o.sets, o.target)) return Fail(*bad);
     if (o.listSettings) {
@@ -40,12 +79,7 @@ int Run(const RunOptions& o) {
         return 0;
     }
     std::error_code ec;
-    if (o.assetsDir.empty()) return Fail("--assets DIR is required");
-    if (!fs::is_directory(o.assetsDir, ec)) return Fail("assets directory " + o.assetsDir + " is not a readable directory");
-    {
-        fs::directory_iterator probe(o.assetsDir, ec);
-        if (ec) return Fail("assets directory " + o.assetsDir + " cannot be read: " + ec.message());
-    }
+    if (std::string bad = CheckPackage(o); !bad.empty()) return Fail(bad);
     if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
     if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
     RunInput input;
@@ -55,9 +89,16 @@ int Run(const RunOptions& o) {
     fs::create_directories(dataDir, ec);
     if (ec) return Fail("cannot create data directory " + dataDir + ": " + ec.message());
 
-    Application::SetAssetsDir(fs::absolute(o.assetsDir).string());
+    UsePackage(o);
     Application::SetPersistentDataDir(fs::absolute(dataDir).string());
-    AssetBundle::SetLooseFilesAllowed(Profile::IsEditor());
+    std::unique_ptr<ScriptWatch> watch;
+    if (o.watch) {
+        try {
+            watch = std::make_unique<ScriptWatch>((fs::path(Application::AssetsDir()) / "scripts").string());
+        } catch (const std::exception& e) {
+            return Fail(std::string("--watch: ") + e.what());
+        }
+    }
 
     World& world = World::Main();
     if (o.fixedDt) {
@@ -68,7 +109,7 @@ int Run(const RunOptions& o) {
 
     RegisterAll();
     try {
-        LoadFirstScene((fs::path(o.assetsDir) / "first-scene.json").string());
+        LoadFirstScene((fs::path(Application::AssetsDir()) / "first-scene.json").string());
     } catch (const std::exception& e) {
         return Fail(std::string("first scene: ") + e.what());
     }
@@ -77,6 +118,7 @@ int Run(const RunOptions& o) {
     auto next = clock::now();
     long long frames = 0;
     while (!Application::IsQuitRequested() && (!o.frames || frames < *o.frames)) {
+        if (watch) watch->BeginFrame();
         world.Tick();
         ++frames;
         if (!o.fixedDt) {

@@ -8,9 +8,11 @@
 namespace gs {
 
 struct RunOptions {
-    std::string assetsDir;
+    std::string assetsDir;  // the package's assets (what `gameshell pack` makes)
+    std::string sourceDir;  // or a game's source tree, run as it is in the editor target
+    bool watch = false;     // with sourceDir: saved scripts reload in the running game
     std::string dataDir;  // empty: the per-user data directory
-    std::string target;   // empty: the build setting
+    std::string target;   // empty: the build setting (editor with sourceDir)
     std::optional<long long> frames;
     std::optional<double> fixedDt;
     std::vector<std::string> sets;  // NAME=VALUE

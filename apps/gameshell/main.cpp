@@ -5,21 +5,41 @@
 #include <cstdio>
 
 #include "MakeUpdate.h"
+#include "NewGame.h"
 #include "PackTool.h"
 #include "RunCommand.h"
 #include "ServeCommand.h"
+#include "shell/BuildSettings.h"
+
+namespace {
+// "gameshell 0.1.0 (default profile windows)": the profile a run takes
+// without --target is the build's.
+std::string VersionText() {
+    return std::string("gameshell ") + GS_VERSION + " (default profile " + gs::BuildSettings::Get("target.profile") + ")";
+}
+
+// The run options of the developer's loop: a source tree instead of a
+// package, and reloading saved scripts.
+void AddSourceOptions(CLI::App* runCmd, gs::RunOptions& run) {
+    runCmd->add_option("--source", run.sourceDir,
+                       "run a game's source tree as it is, in the editor target (instead of --assets)");
+    runCmd->add_flag("--watch", run.watch, "with --source: a saved script reloads at the start of the next frame");
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"gameshell: the native shell of a Lua-scripted online game, headless"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", VersionText());
 
     gs::RunOptions run;
     long long frames = -1;
     double fixedDt = 0.0;
     auto* runCmd = app.add_subcommand("run", "boot the shell and run the game");
-    runCmd->add_option("--assets", run.assetsDir, "the application package's read-only assets directory (required)");
+    runCmd->add_option("--assets", run.assetsDir, "the application package's read-only assets directory (gameshell pack's OUT)");
+    AddSourceOptions(runCmd, run);
     runCmd->add_option("--data-dir", run.dataDir, "the writable data directory (default: per-user data directory)");
-    runCmd->add_option("--target", run.target, "android, ios, windows or editor (default: the build setting)");
+    runCmd->add_option("--target", run.target, "android, ios, windows or editor (default: the build's, see --version)");
     auto* framesOpt = runCmd->add_option("--frames", frames, "stop after N frames");
     auto* dtOpt = runCmd->add_option("--fixed-dt", fixedDt, "advance the clock by S seconds per frame, back to back");
     runCmd->add_option("--set", run.sets, "override a build setting: NAME=VALUE (repeatable)");
@@ -31,6 +51,12 @@ int main(int argc, char** argv) {
     auto* packCmd = app.add_subcommand("pack", "build an assets directory from a game's source tree");
     packCmd->add_option("SRC", src, "the game's source tree")->required();
     packCmd->add_option("OUT", out, "the assets directory to write")->required();
+    unsigned packThreads = 0;
+    packCmd->add_option("--jobs", packThreads, "make the packs on N threads (default: one per core; same bytes for any N)");
+
+    std::string newDir;
+    auto* newCmd = app.add_subcommand("new", "make a new game's source tree that runs at once with run --source");
+    newCmd->add_option("DIR", newDir, "the directory to make (new or empty)")->required();
 
     gs::ServeOptions serve;
     auto* serveCmd = app.add_subcommand("serve", "run the demo's update, platform and game servers on loopback");
@@ -67,6 +93,17 @@ int main(int argc, char** argv) {
 
     if (*serveCmd) return gs::Serve(serve);
 
+    if (*newCmd) {
+        try {
+            gs::NewGame(newDir);
+            std::printf("made %s; run it with: gameshell run --source %s --watch\n", newDir.c_str(), newDir.c_str());
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gameshell new: %s\n", e.what());
+            return 1;
+        }
+    }
+
     if (*runCmd) {
         if (*framesOpt) run.frames = frames;
         if (*dtOpt) run.fixedDt = fixedDt;
@@ -74,7 +111,7 @@ int main(int argc, char** argv) {
     }
     if (*packCmd) {
         try {
-            auto report = gs::BuildPackage(src, out);
+            auto report = gs::BuildPackage(src, out, packThreads);
             std::printf("packed %zu packs into %s\n", report.packs.size(), out.c_str());
             return 0;
         } catch (const std::exception& e) {

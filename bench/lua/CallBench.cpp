@@ -95,25 +95,36 @@ void BM_BarePcallWithHandler(benchmark::State& state) {
     for (auto _ : state) F().BareWithHandler();
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
+void BM_BarePcallReturnWithHandler(benchmark::State& state) {
+    for (auto _ : state) F().BareReturnWithHandler();
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
 BENCHMARK(BM_LuaRefCall);
 BENCHMARK(BM_BarePcallWithHandler);
 BENCHMARK(BM_BarePcall);
 BENCHMARK(BM_LuaRefCallReturn);
 BENCHMARK(BM_BarePcallReturn);
+BENCHMARK(BM_BarePcallReturnWithHandler);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
-    gs::bench::PrintRatio("call Lua, LuaRef+Call / rawgeti+pcall with traceback handler",
-                          gs::bench::PairedTimeRatio([&] { f.Ours(); }, [&] { f.BareWithHandler(); }), 1.1);
-    gs::bench::PrintRatio("call Lua with a result, CallReturn / rawgeti+pcall with traceback handler",
-                          gs::bench::PairedTimeRatio([&] { f.OursReturn(); }, [&] { f.BareReturnWithHandler(); }),
-                          1.1);
-    gs::bench::PrintRatio("call Lua, LuaRef+Call / rawgeti+pcall without any handler",
-                          gs::bench::PairedTimeRatio([&] { f.Ours(); }, [&] { f.Bare(); }), 1.1);
-    gs::bench::PrintRatio("call Lua with a result, CallReturn / rawgeti+pcall without any handler",
-                          gs::bench::PairedTimeRatio([&] { f.OursReturn(); }, [&] { f.BareReturn(); }), 1.1);
+    auto ours = [&] { f.Ours(); };
+    auto oursReturn = [&] { f.OursReturn(); };
+    auto bare = [&] { f.Bare(); };
+    auto bareReturn = [&] { f.BareReturn(); };
+    auto bareHandler = [&] { f.BareWithHandler(); };
+    auto bareReturnHandler = [&] { f.BareReturnWithHandler(); };
+    gs::bench::CheckMethod("rawgeti+pcall with a handler", bareReturnHandler);
+    gs::bench::PrintTimeRatio("call Lua, LuaRef+Call / rawgeti+pcall with traceback handler",
+                              gs::bench::TimeRatio(ours, bareHandler), 1.1);
+    gs::bench::PrintTimeRatio("call Lua with a result, CallReturn / rawgeti+pcall with traceback handler",
+                              gs::bench::TimeRatio(oursReturn, bareReturnHandler), 1.1);
+    gs::bench::PrintInfoRatio("call Lua, LuaRef+Call / rawgeti+pcall without any handler (the floor)",
+                              gs::bench::TimeRatio(ours, bare));
+    gs::bench::PrintInfoRatio("call Lua with a result, CallReturn / rawgeti+pcall without any handler (the floor)",
+                              gs::bench::TimeRatio(oursReturn, bareReturn));
     return 0;
 }

@@ -70,9 +70,11 @@ BENCHMARK(BM_HandNewUserdata);
 int main(int argc, char** argv) {
     gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
-    gs::bench::PrintRatio("construct, Vec3() / bare userdata",
-                          gs::bench::PairedTimeRatio([&] { f.Run(f.viaCall); }, [&] { f.Run(f.viaHand); }), 2.0);
-    gs::bench::PrintRatio("construct, Vec3.New() / bare userdata",
-                          gs::bench::PairedTimeRatio([&] { f.Run(f.viaNew); }, [&] { f.Run(f.viaHand); }), 2.0);
+    auto viaCall = [&] { f.Run(f.viaCall); };
+    auto viaNew = [&] { f.Run(f.viaNew); };
+    auto viaHand = [&] { f.Run(f.viaHand); };
+    gs::bench::CheckMethod("the bare userdata", viaHand);
+    gs::bench::PrintTimeRatio("construct, Vec3() / bare userdata", gs::bench::TimeRatio(viaCall, viaHand), 2.0);
+    gs::bench::PrintTimeRatio("construct, Vec3.New() / bare userdata", gs::bench::TimeRatio(viaNew, viaHand), 2.0);
     return 0;
 }

@@ -1,13 +1,16 @@
 // A C++ method called from Lua through the binding (stream:MarshalInt32(i))
-// beside a hand-written lua_CFunction doing the same work, reached the same
-// way (luaL_checkudata, luaL_checkinteger, __index as the hand-written
-// binding would set it up). Two pairs: a class without properties (__index
-// is a table) and one with properties (__index is a C function on both
-// sides).
+// beside a tuned hand-written lua_CFunction doing the same work, reached the
+// same way: the object's type checked by comparing its metatable with one
+// held in an upvalue (the fast idiom; luaL_checkudata looks the name up in
+// the registry on every call), the argument by luaL_checkinteger, __index as
+// the hand-written binding would set it up. Two pairs: a class without
+// properties (__index is a table) and one with properties (__index is a C
+// function on both sides).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "PairedRatio.h"
@@ -29,24 +32,31 @@ struct Stream {
 };
 struct PropStream : Stream {};
 
+// The object at idx when its metatable is the one at mtIdx (an upvalue).
+Stream* CheckStream(lua_State* L, int idx, int mtIdx) {
+    void* p = lua_touserdata(L, idx);
+    if (p && lua_getmetatable(L, idx)) {
+        const bool same = lua_rawequal(L, -1, mtIdx);
+        lua_pop(L, 1);
+        if (same) return static_cast<Stream*>(p);
+    }
+    luaL_typeerror(L, idx, "HandStream");
+    return nullptr;
+}
+
+// Upvalue 1: the metatable of the hand-written streams.
 int HandMarshal(lua_State* L) {
-    auto* s = static_cast<Stream*>(luaL_checkudata(L, 1, "HandStream"));
+    Stream* s = CheckStream(L, 1, lua_upvalueindex(1));
     lua_Integer x = luaL_checkinteger(L, 2);
     s->MarshalInt32(static_cast<std::int32_t>(x));
     return 0;
 }
-int HandPropMarshal(lua_State* L) {
-    auto* s = static_cast<Stream*>(luaL_checkudata(L, 1, "HandPropStream"));
-    lua_Integer x = luaL_checkinteger(L, 2);
-    s->MarshalInt32(static_cast<std::int32_t>(x));
-    return 0;
-}
+// Upvalues: the method table, the metatable.
 int HandPropIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     if (lua_rawget(L, lua_upvalueindex(1)) != LUA_TNIL) return 1;
     if (const char* k = lua_tostring(L, 2); k && std::string_view(k) == "Length") {
-        auto* s = static_cast<Stream*>(luaL_checkudata(L, 1, "HandPropStream"));
-        lua_pushinteger(L, s->Length());
+        lua_pushinteger(L, CheckStream(L, 1, lua_upvalueindex(2))->Length());
         return 1;
     }
     lua_pushnil(L);
@@ -72,15 +82,18 @@ struct Fixture {
 
         luaL_newmetatable(L, "HandStream");
         lua_createtable(L, 0, 1);
-        lua_pushcfunction(L, &HandMarshal);
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, &HandMarshal, 1);
         lua_setfield(L, -2, "MarshalInt32");
         lua_setfield(L, -2, "__index");
         lua_pop(L, 1);
         luaL_newmetatable(L, "HandPropStream");
         lua_createtable(L, 0, 1);
-        lua_pushcfunction(L, &HandPropMarshal);
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, &HandMarshal, 1);
         lua_setfield(L, -2, "MarshalInt32");
-        lua_pushcclosure(L, &HandPropIndex, 1);
+        lua_pushvalue(L, -2);
+        lua_pushcclosure(L, &HandPropIndex, 2);
         lua_setfield(L, -2, "__index");
         lua_pop(L, 1);
 
@@ -147,13 +160,14 @@ BENCHMARK(BM_HandMethodWithProperties);
 int main(int argc, char** argv) {
     gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
-    gs::bench::PrintRatio("method call, bound / hand-written (no properties)",
-                          gs::bench::PairedTimeRatio([&] { f.Run(f.objBound, f.bound); },
-                                                     [&] { f.Run(f.objHand, f.hand); }),
-                          1.2);
-    gs::bench::PrintRatio("method call, bound / hand-written (class with properties)",
-                          gs::bench::PairedTimeRatio([&] { f.Run(f.objBoundProps, f.boundProps); },
-                                                     [&] { f.Run(f.objHandProps, f.handProps); }),
-                          1.2);
+    auto bound = [&] { f.Run(f.objBound, f.bound); };
+    auto hand = [&] { f.Run(f.objHand, f.hand); };
+    auto boundProps = [&] { f.Run(f.objBoundProps, f.boundProps); };
+    auto handProps = [&] { f.Run(f.objHandProps, f.handProps); };
+    gs::bench::CheckMethod("the hand-written method", hand);
+    gs::bench::PrintTimeRatio("method call, bound / tuned hand-written (no properties)",
+                              gs::bench::TimeRatio(bound, hand), 1.1);
+    gs::bench::PrintTimeRatio("method call, bound / tuned hand-written (class with properties)",
+                              gs::bench::TimeRatio(boundProps, handProps), 1.1);
     return 0;
 }

@@ -100,13 +100,16 @@ int main(int argc, char** argv) {
     gFrame = &frame;
     gs::bench::RunBenchmarks(argc, argv);
 
+    auto ours = [&] { frame.Ours(); };
+    auto anchor = [&] { frame.Anchor(); };
     constexpr int kFrames = 200;
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) frame.Ours();
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
     std::printf("frame with 1000 LuaBehaviour updates: %.1f ns per component\n", ns / kFrames / kComponents);
-    gs::bench::PrintRatio("1000 LuaBehaviour updates in one frame vs a Lua loop calling the same functions",
-                          gs::bench::PairedTimeRatio([&] { frame.Ours(); }, [&] { frame.Anchor(); }), 1.3);
+    gs::bench::CheckMethod("the Lua loop", anchor);
+    gs::bench::PrintTimeRatio("1000 LuaBehaviour updates in one frame vs a Lua loop calling the same functions",
+                              gs::bench::TimeRatio(ours, anchor), 1.3);
     gFrame = nullptr;
     return 0;
 }

@@ -123,11 +123,15 @@ BENCHMARK(BM_HandAdd);
 int main(int argc, char** argv) {
     gs::bench::RunBenchmarks(argc, argv);
     Fixture& f = F();
-    gs::bench::PrintRatio("v.x, Vector3 / hand-written __index",
-                          gs::bench::PairedTimeRatio([&] { f.Run(f.readValue); }, [&] { f.Run(f.readHand); }), 1.2);
-    std::printf("for comparison, v.x through the general property path / hand-written __index = %.3f\n",
-                gs::bench::PairedTimeRatio([&] { f.Run(f.readPlain); }, [&] { f.Run(f.readHand); }));
-    gs::bench::PrintRatio("a + b, Vector3 / hand-written __add",
-                          gs::bench::PairedTimeRatio([&] { f.Run(f.addValue); }, [&] { f.Run(f.addHand); }), 2.0);
+    auto readValue = [&] { f.Run(f.readValue); };
+    auto readHand = [&] { f.Run(f.readHand); };
+    auto readPlain = [&] { f.Run(f.readPlain); };
+    auto addValue = [&] { f.Run(f.addValue); };
+    auto addHand = [&] { f.Run(f.addHand); };
+    gs::bench::CheckMethod("the hand-written __index", readHand);
+    gs::bench::PrintTimeRatio("v.x, Vector3 / hand-written __index", gs::bench::TimeRatio(readValue, readHand), 1.2);
+    gs::bench::PrintInfoRatio("v.x through the general property path / hand-written __index",
+                              gs::bench::TimeRatio(readPlain, readHand));
+    gs::bench::PrintTimeRatio("a + b, Vector3 / hand-written __add", gs::bench::TimeRatio(addValue, addHand), 2.0);
     return 0;
 }

@@ -1,10 +1,13 @@
 // The hot update's three heavy steps against the standard tools, in one run:
 //   download of a 256 MiB pack from nginx on loopback  vs  curl -s -o
-//   (with the longest frame of the 60 fps loop that drives it)
+//   (while a 60 fps frame loop drives ours: its longest frame is shown)
 //   unpacking a 256 MiB archive of 2,000 files          vs  unzip -qq -o
 //   MD5 of the 256 MiB pack                              vs  md5sum
-// Ratios are throughput ours / anchor (anchor time / our time), the median
-// of alternating rounds. The data is made in a temporary directory.
+// Every round gives both sides the same fresh start (the target file
+// deleted, the target directory emptied) before its clock starts; rounds
+// alternate which side goes first. Ratios are speeds, ours / anchor (anchor
+// time / our time): median, min and max over the rounds. The data is made
+// in a temporary directory.
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -14,12 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
 #include "peers/NginxPeer.h"
@@ -35,13 +38,7 @@ namespace {
 
 constexpr std::size_t kPackBytes = 256u << 20;
 constexpr int kFiles = 2000;
-constexpr int kRounds = 5;
-
-double Seconds(const std::function<void()>& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+constexpr int kRounds = 11;
 
 void Shell(const std::string& cmd) {
     if (std::system(cmd.c_str()) != 0) {
@@ -86,29 +83,18 @@ void WriteZip(const fs::path& out, std::mt19937_64& gen) {
     archive_write_free(a);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void Print(const char* label, double ratio, double goal) {
-    std::printf("ratio %s: ours / anchor throughput = %.3f  (goal >= %.2f: %s)\n", label, ratio, goal,
-                ratio >= goal ? "met" : "NOT met");
-}
-
 // Downloads `url` to `dest` through HttpDownload while a 60 fps loop drains
-// the main thread; returns the seconds it took, the longest frame in `worst`.
-double OurDownload(const std::string& url, const std::string& dest, double& worst) {
-    fs::remove(fs::path(gs::Application::PersistentDataDir()) / "resources" / dest);
+// the main thread; the longest frame goes to `worst`.
+void OurDownload(const std::string& url, const std::string& dest, double& worst) {
     gs::HttpDownload dl(url, dest, "bench");
     bool done = false, ok = false;
     dl.mOnResult = [&](bool success, const std::string&) {
         done = true;
         ok = success;
     };
-    auto t0 = Clock::now();
+    dl.mOnProgress = [](int, int, const std::string&) {};
+    auto next = Clock::now();
     dl.Start();
-    auto next = t0;
     while (!done) {
         auto f0 = Clock::now();
         gs::MainThreadQueue::Main().Drain();
@@ -116,12 +102,10 @@ double OurDownload(const std::string& url, const std::string& dest, double& wors
         next += std::chrono::nanoseconds(1'000'000'000 / 60);
         if (!done) std::this_thread::sleep_until(next);
     }
-    double s = std::chrono::duration<double>(Clock::now() - t0).count();
     if (!ok) {
         std::fprintf(stderr, "download failed\n");
         std::exit(1);
     }
-    return s;
 }
 
 }  // namespace
@@ -153,39 +137,45 @@ int main() {
     gs::peers::NginxPeer nginx(tmp / "www", conf, std::chrono::minutes(10));
     const std::string url = nginx.Url("pack.zip");
 
-    // Download.
-    std::vector<double> dl;
+    // Download: both targets deleted before either clock starts.
+    const fs::path ourFile = fs::path(gs::Application::PersistentDataDir()) / "resources/temp/pack.zip";
+    const fs::path curlFile = tmp / "curl/pack.zip";
+    fs::create_directories(curlFile.parent_path());
     double worst = 0;
-    for (int i = 0; i < kRounds; ++i) {
-        double anchor = Seconds([&] { Shell("curl -s -o '" + (tmp / "curl.zip").string() + "' '" + url + "'"); });
-        double ours = OurDownload(url, "temp/pack.zip", worst);
-        dl.push_back(anchor / ours);
-    }
-    Print("download vs curl", Median(dl), 0.9);
-    std::printf("longest frame while downloading: %.1f ms (goal <= 50 ms: %s)\n", worst * 1000,
-                worst <= 0.050 ? "met" : "NOT met");
+    auto fresh = [&] {
+        fs::remove(ourFile);
+        fs::remove(curlFile);
+    };
+    auto ours = [&] { OurDownload(url, "temp/pack.zip", worst); };
+    auto curl = [&] { Shell("curl -s -o '" + curlFile.string() + "' '" + url + "'"); };
+    gs::bench::PrintMethodCheck("curl", gs::bench::PairedRounds(curl, curl, kRounds, fresh));
+    gs::bench::PrintSpeedRatio("download vs curl", gs::bench::PairedRounds(ours, curl, kRounds, fresh).Inverse(),
+                               0.9);
+    std::printf("longest frame while downloading: %.1f ms (goal <= 16 ms: %s)\n", worst * 1000,
+                worst <= 0.016 ? "met" : "NOT met");
+    fresh();
 
-    // Unpacking.
-    std::vector<double> uz;
-    for (int i = 0; i < kRounds; ++i) {
-        fs::remove_all(tmp / "u1");
-        fs::remove_all(tmp / "u2");
-        fs::create_directories(tmp / "u1");
-        double anchor = Seconds([&] { Shell("unzip -qq -o '" + pack.string() + "' -d '" + (tmp / "u1").string() + "'"); });
-        double ours = Seconds([&] { gs::ZipHandler::GetInstance().UnpackAll(pack.string(), (tmp / "u2").string(), {}); });
-        uz.push_back(anchor / ours);
-    }
-    Print("unpack vs unzip", Median(uz), 1.0);
+    // Unpacking into emptied directories.
+    const fs::path ourDir = tmp / "u-ours", toolDir = tmp / "u-unzip";
+    auto empty = [&] {
+        fs::remove_all(ourDir);
+        fs::remove_all(toolDir);
+        fs::create_directories(ourDir);
+        fs::create_directories(toolDir);
+    };
+    auto unpack = [&] { gs::ZipHandler::GetInstance().UnpackAll(pack.string(), ourDir.string(), {}); };
+    auto unzip = [&] { Shell("unzip -qq -o '" + pack.string() + "' -d '" + toolDir.string() + "'"); };
+    gs::bench::PrintSpeedRatio("unpack vs unzip -qq", gs::bench::PairedRounds(unpack, unzip, kRounds, empty).Inverse(),
+                               1.5);
+    fs::remove_all(ourDir);
+    fs::remove_all(toolDir);
 
     // Digest.
-    std::vector<double> md;
-    for (int i = 0; i < kRounds; ++i) {
-        double anchor = Seconds([&] { Shell("md5sum '" + pack.string() + "' > /dev/null"); });
-        double ours = Seconds([&] {
-            if (!gs::FileMd5::Compute(pack.string())) std::exit(1);
-        });
-        md.push_back(anchor / ours);
-    }
-    Print("md5 vs md5sum", Median(md), 0.9);
+    auto md5 = [&] {
+        if (!gs::FileMd5::Compute(pack.string())) std::exit(1);
+    };
+    auto md5sum = [&] { Shell("md5sum '" + pack.string() + "' > /dev/null"); };
+    auto none = [] {};
+    gs::bench::PrintSpeedRatio("md5 vs md5sum", gs::bench::PairedRounds(md5, md5sum, kRounds, none).Inverse(), 0.95);
     return 0;
 }

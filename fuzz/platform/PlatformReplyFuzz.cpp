@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static gs::lua::LuaState state;
     lua_State* L = state.get();
     std::string_view body(reinterpret_cast<const char*>(data), size);
-    auto reply = gs::JsonToLua::ParseObject(body);
+    auto reply = gs::PlatformText::ParseObject(body);
     if (!reply) return 0;
     int top = lua_gettop(L);
     {

@@ -23,6 +23,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/uikit/UIKitComponents.h"
@@ -33,6 +34,8 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "ui/WidgetComponents.h"
+#include "update/UpdateDialogTemplates.h"
 #include "update/UpdateDlg.h"
 #include "update/UpdateErrDlg.h"
 #include "update/UpdateManager.h"
@@ -63,6 +66,7 @@ void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterWidgetComponents();
     ComponentRegistry::Register<GameBehaviour>();
     ComponentRegistry::Register<FpsDisplay>();
     ComponentRegistry::Register<EternalObject>();
@@ -72,12 +76,14 @@ void RegisterAll() {
     ComponentRegistry::Register<Button>();
     ComponentRegistry::Register<Graphic>();
     ComponentRegistry::Register<EventSystem>();
+    ComponentRegistry::Register<StandaloneInputModule>();
     ComponentRegistry::Register<GameEventBehaviour>();
     ComponentRegistry::Register<PlatformBehaviour>();
     ComponentRegistry::Register<Text>();
     ComponentRegistry::Register<Image>();
     ComponentRegistry::Register<UpdateDlg>();
     ComponentRegistry::Register<UpdateErrDlg>();
+    RegisterBuiltinUpdateDialogs();
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
 }
@@ -97,9 +103,19 @@ const char* BuiltinFirstScene() {
         "components": [{"type": "Camera", "fields": {"orthographicSize": 6.67}}]}
      ]},
     {"name": "EventSystem",
-     "components": [{"type": "EventSystem"}, {"type": "GameEventBehaviour"}, {"type": "EternalObject"}]}
+     "components": [{"type": "EventSystem"}, {"type": "StandaloneInputModule"}, {"type": "GameEventBehaviour"},
+                    {"type": "EternalObject"}]}
   ]
 })";
+}
+
+void ReloadScripts(const std::vector<std::string>& scriptPaths) {
+    LuaManager* lua = LuaManager::GetInstanceNotCreate();
+    if (!lua || scriptPaths.empty()) return;
+    std::vector<std::string> modules = lua->ReloadScripts(scriptPaths);
+    if (modules.empty()) return;
+    if (GameBehaviour* gb = GameManager::GetInstance().GetGameBehaviour()) gb->ReadScriptFunctions();
+    lua->CallHotReload(modules);
 }
 
 void LoadFirstScene(const std::string& sceneJsonPath) {
@@ -112,10 +128,13 @@ void LoadFirstScene(const std::string& sceneJsonPath) {
         auto doc = ParseJson(text.str(), &why);
         if (!doc) throw SceneDocumentError(sceneJsonPath + ": " + why);
         SceneDocument::InstantiateScene(*doc);
-        // Gestures and the back key reach scripts through the recogniser
-        // on "EventSystem", which a game's own first scene may leave out.
-        if (GameObject* es = World::Main().Find("EventSystem"); es && !es->GetComponent<GameEventBehaviour>())
-            es->AddComponent<GameEventBehaviour>();
+        // Gestures, the back key and UI input reach scripts through
+        // "EventSystem", whose parts a game's own first scene may leave out.
+        if (GameObject* es = World::Main().Find("EventSystem")) {
+            if (es->GetComponent<EventSystem>() && !es->GetComponent<StandaloneInputModule>())
+                es->AddComponent<StandaloneInputModule>();
+            if (!es->GetComponent<GameEventBehaviour>()) es->AddComponent<GameEventBehaviour>();
+        }
         return;
     }
     SceneDocument::InstantiateScene(nlohmann::json::parse(BuiltinFirstScene()));

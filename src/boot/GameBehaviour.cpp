@@ -88,14 +88,19 @@ void GameBehaviour::GameLogicStart() {
     // The script may destroy the root at once, from its main chunk or from
     // "GameInit": the logic of a destroyed root never starts.
     if (IsDestroyed()) return;
+    ReadScriptFunctions();
+    CallRequired(mGameInit, "GameInit");
+    if (IsDestroyed()) return;
+    mGameLogicStarted = true;
+}
+
+void GameBehaviour::ReadScriptFunctions() {
+    if (!mLuaEnv) return;
     mGameInit = lua::LuaRef::Global(mLuaEnv, "GameInit");
     mGameExit = lua::LuaRef::Global(mLuaEnv, "GameExit");
     mLuaTick = lua::LuaRef::Global(mLuaEnv, "LuaMainTick");
     mGamePause = lua::LuaRef::Global(mLuaEnv, "GamePause");
     mGameResume = lua::LuaRef::Global(mLuaEnv, "GameResume");
-    CallRequired(mGameInit, "GameInit");
-    if (IsDestroyed()) return;
-    mGameLogicStarted = true;
 }
 
 void GameBehaviour::CallRequired(const lua::LuaRef& fn, const char* name) {

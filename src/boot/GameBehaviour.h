@@ -38,6 +38,9 @@ public:
     // Creates the resource manager and the Lua environment, runs the main
     // script and calls its "GameInit".
     void GameLogicStart();
+    // Takes the main script's five global functions again (at the start, and
+    // after a reload of the main script redefined them).
+    void ReadScriptFunctions();
     // Sets the resolution to floor(width * scale) by floor(height * scale).
     void InitDevResolution(float scale);
 

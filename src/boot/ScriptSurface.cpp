@@ -31,6 +31,10 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterGameBehaviour(L);
     RegisterGameManager(L);
     RegisterGameUtils(L);
+    RegisterUIWrapContent(L);
+    RegisterUIChatList(L);
+    RegisterCustomtLoopScrollRect(L);
+    RegisterPageView(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneDocument.h"
+#include "engine/assets/SourceTree.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/World.h"
 #include "resources/ResourceBehaviour.h"
@@ -332,11 +333,23 @@ bool ResourceManager::ReadsPlainScripts() {
     return true;
 }
 
-std::optional<std::string> ResourceManager::LuaAssetCustomLoader(const std::string& filePath) {
+std::string ResourceManager::ModuleAssetPath(const std::string& filePath) {
     std::string rel = filePath;
     std::replace(rel.begin(), rel.end(), '.', '/');
     rel += ".txt";
-    std::string assetPath = Common::PathCombine(ReadsPlainScripts() ? "Scripts" : "Encrypts", rel);
+    return Common::PathCombine(ReadsPlainScripts() ? "Scripts" : "Encrypts", rel);
+}
+
+std::string ResourceManager::DescribeScriptSearch(const std::string& filePath) {
+    std::string packPath = Lower(ModuleAssetPath(filePath));
+    std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, false), packPath);
+    if (auto source = SourceTree::Describe(inner)) return *source;
+    return "pack " + packPath + " in " + Common::GetAssetsOutterPath(true, false) + " and in " +
+           Common::GetAssetsInnerPath(true, false);
+}
+
+std::optional<std::string> ResourceManager::LuaAssetCustomLoader(const std::string& filePath) {
+    std::string assetPath = ModuleAssetPath(filePath);
     auto object = LoadAssetSyncAtPath(assetPath, LastComponent(assetPath));
     auto text = std::dynamic_pointer_cast<TextAsset>(object);
     if (!text) return std::nullopt;

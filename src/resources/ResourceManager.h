@@ -89,6 +89,11 @@ public:
     // or nothing when no pack holds it. Throws CipherError for a script that
     // does not decipher.
     std::optional<std::string> LuaAssetCustomLoader(const std::string& filePath);
+    // The pack path the custom loader opens for a module name.
+    static std::string ModuleAssetPath(const std::string& filePath);
+    // Where the custom loader looks for a module, in words: the pack path and
+    // the two resources directories, or the source tree's file.
+    static std::string DescribeScriptSearch(const std::string& filePath);
     // Script path (with extension) to its source; `name` receives the text
     // object's name. "" when missing.
     std::string LoadLuaScript(const std::string& filePath, std::string& name);

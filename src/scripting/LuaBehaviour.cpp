@@ -67,14 +67,19 @@ void LuaBehaviour::Awake() {
     for (const Injection& injection : mInjections) mLuaModule.Set(injection.name, injection.GetValue());
     mLuaModule.Set("module", this);
     mLuaModule.Set("gameObject", gameObject());
+    ReadModuleFunctions();
+    mLongPressEvents.clear();
+    CallModule(mLuaAwake);
+}
+
+void LuaBehaviour::ReadModuleFunctions() {
+    if (!mLuaModule) return;
     mLuaAwake = FunctionOf(mLuaModule, "Awake");
     mLuaOnEnable = FunctionOf(mLuaModule, "OnEnable");
     mLuaStart = FunctionOf(mLuaModule, "Start");
     mLuaUpdate = FunctionOf(mLuaModule, "Update");
     mLuaOnDestroy = FunctionOf(mLuaModule, "OnDestroy");
     mLuaOnDisable = FunctionOf(mLuaModule, "OnDisable");
-    mLongPressEvents.clear();
-    CallModule(mLuaAwake);
 }
 
 void LuaBehaviour::CallModule(const lua::LuaRef& fn) {

@@ -61,6 +61,9 @@ public:
 
     // The module table; empty without a module.
     const lua::LuaRef& GetLuaModule() const { return mLuaModule; }
+    // Takes the six lifecycle functions from the module table again (after a
+    // reload gave it new code).
+    void ReadModuleFunctions();
     void SetAssetCompleteName(const std::string& prefix, const std::string& name) { mAssetName = prefix + name; }
     const std::string& GetAssetCompleteName() const { return mAssetName; }
 

@@ -51,15 +51,15 @@ std::string Common::GetMD5(std::string_view msg) {
     md5_ctx ctx;
     md5_init(&ctx);
     md5_update(&ctx, msg.size(), reinterpret_cast<const std::uint8_t*>(msg.data()));
-    return MD5Hex(ctx);
-}
-
-std::string Common::MD5Hex(md5_ctx& ctx) {
     std::uint8_t digest[MD5_DIGEST_SIZE];
     md5_digest(&ctx, sizeof digest, digest);
+    return MD5Hex(digest);
+}
+
+std::string Common::MD5Hex(const std::uint8_t (&digest)[16]) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out(2 * MD5_DIGEST_SIZE, '0');
-    for (std::size_t i = 0; i < MD5_DIGEST_SIZE; ++i) {
+    std::string out(32, '0');
+    for (std::size_t i = 0; i < 16; ++i) {
         out[2 * i] = kHex[digest[i] >> 4];
         out[2 * i + 1] = kHex[digest[i] & 0xF];
     }

@@ -3,6 +3,7 @@
 // into a target. Paths always use "/" between components. Stateless; callable
 // from any thread. File-system errors are not caught: they reach the caller
 // as std::filesystem::filesystem_error.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,6 @@
 
 #include "shell/LoadUpdateAssetType.h"
 
-struct md5_ctx;  // nettle
 
 namespace gs {
 
@@ -45,8 +45,8 @@ public:
 
     // MD5 of the bytes of `msg` as 32 lower-case hex digits.
     static std::string GetMD5(std::string_view msg);
-    // The digest of a finished nettle MD5 context as 32 lower-case hex digits.
-    static std::string MD5Hex(::md5_ctx& ctx);
+    // A 16-byte MD5 digest as 32 lower-case hex digits.
+    static std::string MD5Hex(const std::uint8_t (&digest)[16]);
 
     // Creates the directory part of the file path `path` (everything before
     // its last "/") with any missing parents. Never creates the file itself.

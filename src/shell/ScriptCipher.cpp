@@ -4,8 +4,8 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "shell/BuildSettings.h"
 
@@ -21,16 +21,47 @@ void SetKey(des_ctx& ctx, std::string_view key) {
     des_set_key(&ctx, U8(key));
 }
 
-std::string Base64Decode(std::string_view text) {
+// The alphabet's values; 0xff for every other byte.
+constexpr std::array<std::uint8_t, 256> kBase64Values = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(0xff);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::uint8_t i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = i;
+    return t;
+}();
+
+// Decodes into out (room for text.size() / 4 * 3 + 3 bytes); returns the
+// length. Whole groups of four alphabet characters are decoded here, four at
+// a time; anything else (whitespace, padding, a group cut by a line break)
+// goes through nettle's decoder one character at a time until it is back on
+// a group boundary, so what is accepted is exactly what nettle accepts.
+std::size_t Base64Decode(std::string_view text, std::uint8_t* out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    std::uint8_t* o = out;
     base64_decode_ctx ctx;
     base64_decode_init(&ctx);
-    std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
-    std::size_t len = out.size();
-    if (!base64_decode_update(&ctx, &len, U8(out), text.size(), reinterpret_cast<const char*>(text.data())) ||
-        !base64_decode_final(&ctx))
-        throw CipherError("script text is not valid Base64");
-    out.resize(len);
-    return out;
+    while (p < end) {
+        while (end - p >= 4) {
+            const unsigned a = kBase64Values[p[0]], b = kBase64Values[p[1]], c = kBase64Values[p[2]],
+                           d = kBase64Values[p[3]];
+            if ((a | b | c | d) & 0x80) break;
+            const unsigned w = a << 18 | b << 12 | c << 6 | d;
+            o[0] = static_cast<std::uint8_t>(w >> 16);
+            o[1] = static_cast<std::uint8_t>(w >> 8);
+            o[2] = static_cast<std::uint8_t>(w);
+            o += 3;
+            p += 4;
+        }
+        do {
+            if (p == end) break;
+            const int n = base64_decode_single(&ctx, o, static_cast<char>(*p++));
+            if (n < 0) throw CipherError("script text is not valid Base64");
+            o += n;
+        } while (ctx.bits != 0 || ctx.padding != 0);
+    }
+    if (!base64_decode_final(&ctx)) throw CipherError("script text is not valid Base64");
+    return static_cast<std::size_t>(o - out);
 }
 
 std::string Base64Encode(std::string_view bytes) {
@@ -66,17 +97,18 @@ std::string ScriptCipher::Decrypt(std::string_view text) { return Decrypt(text, 
 std::string ScriptCipher::Encrypt(std::string_view plain) { return Encrypt(plain, SettingKey(), SettingIv()); }
 
 std::string ScriptCipher::Decrypt(std::string_view text, std::string_view key, std::string_view iv) {
-    std::string data = Base64Decode(text);
-    if (data.empty() || data.size() % DES_BLOCK_SIZE != 0)
-        throw CipherError("script cipher text is not a whole number of DES blocks");
     if (iv.size() != DES_BLOCK_SIZE) throw CipherError("DES IV must be 8 bytes");
     des_ctx ctx;
     SetKey(ctx, key);
+    // One buffer: decoded into, deciphered in place, cut to the plain text.
+    std::string plain(text.size() / 4 * 3 + 3, '\0');
+    plain.resize(Base64Decode(text, U8(plain)));
+    if (plain.empty() || plain.size() % DES_BLOCK_SIZE != 0)
+        throw CipherError("script cipher text is not a whole number of DES blocks");
     std::uint8_t ivBuf[DES_BLOCK_SIZE];
     std::copy(U8(iv), U8(iv) + DES_BLOCK_SIZE, ivBuf);
-    std::string plain(data.size(), '\0');
-    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, ivBuf, data.size(),
-                U8(plain), U8(data));
+    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), DES_BLOCK_SIZE, ivBuf, plain.size(),
+                U8(plain), U8(plain));
     auto pad = static_cast<unsigned char>(plain.back());
     if (pad < 1 || pad > DES_BLOCK_SIZE) throw CipherError("script deciphers to bad padding (wrong key or IV?)");
     for (std::size_t i = plain.size() - pad; i < plain.size(); ++i)
@@ -88,17 +120,18 @@ std::string ScriptCipher::Decrypt(std::string_view text, std::string_view key, s
 
 std::string ScriptCipher::Encrypt(std::string_view plain, std::string_view key, std::string_view iv) {
     if (iv.size() != DES_BLOCK_SIZE) throw CipherError("DES IV must be 8 bytes");
-    std::size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
-    std::string data(plain);
-    data.append(pad, static_cast<char>(pad));
     des_ctx ctx;
     SetKey(ctx, key);
+    std::size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
+    std::string data;
+    data.reserve(plain.size() + pad);
+    data.append(plain);
+    data.append(pad, static_cast<char>(pad));
     std::uint8_t ivBuf[DES_BLOCK_SIZE];
     std::copy(U8(iv), U8(iv) + DES_BLOCK_SIZE, ivBuf);
-    std::string out(data.size(), '\0');
-    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, ivBuf, data.size(), U8(out),
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), DES_BLOCK_SIZE, ivBuf, data.size(), U8(data),
                 U8(data));
-    return Base64Encode(out);
+    return Base64Encode(data);
 }
 
 }  // namespace gs

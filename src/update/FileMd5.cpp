@@ -1,7 +1,7 @@
 #include "update/FileMd5.h"
 
 #include <fcntl.h>
-#include <nettle/md5.h>
+#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,18 +20,23 @@ std::optional<std::string> FileMd5::Compute(const std::string& path) {
     } closer{fd};
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    constexpr std::size_t kBlock = 1 << 20;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || !EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr)) return std::nullopt;
+    // Blocks small enough to be hashed while they are still in the core's
+    // cache: a block of a megabyte is read back from memory.
+    constexpr std::size_t kBlock = 128 << 10;
     auto buffer = std::make_unique<std::uint8_t[]>(kBlock);
-    md5_ctx ctx;
-    md5_init(&ctx);
     for (;;) {
         ssize_t n = ::read(fd, buffer.get(), kBlock);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
-        md5_update(&ctx, static_cast<std::size_t>(n), buffer.get());
+        if (!EVP_DigestUpdate(ctx.get(), buffer.get(), static_cast<std::size_t>(n))) return std::nullopt;
     }
-    return Common::MD5Hex(ctx);
+    std::uint8_t digest[16];
+    unsigned int size = 0;
+    if (!EVP_DigestFinal_ex(ctx.get(), digest, &size) || size != sizeof digest) return std::nullopt;
+    return Common::MD5Hex(digest);
 }
 
 }  // namespace gs

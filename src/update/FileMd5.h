@@ -1,6 +1,8 @@
 #pragma once
-// The MD5 digest of a file, read in large blocks (nettle), so that a pack of
-// hundreds of megabytes costs a fixed buffer, not its size in memory.
+// The MD5 digest of a file, read block by block, so that a pack of hundreds
+// of megabytes costs a fixed buffer, not its size in memory. The digest is
+// libcrypto's: its hand-tuned MD5 is faster than nettle's, measured on
+// packs (bench/update).
 #include <optional>
 #include <string>
 

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include "engine/http/HttpClient.h"
 #include "shell/Common.h"
@@ -58,15 +60,121 @@ HttpClient& HttpDownload::Client() {
     return client;
 }
 
+// One body request's view of the target. The worker appends the blocks; the
+// main thread reads how far it got, and closes the file once the request has
+// ended, or stops it (after Stop() nothing more is written).
+struct HttpDownload::Body {
+    // Fixed when the request is made.
+    std::string url, dest;
+    std::optional<std::int32_t> limit;
+
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool stopped = false;
+    std::int32_t length = 0;  // bytes of the target this object wrote
+    bool started = false;     // the first answer has been looked at
+    bool restart = false;     // the server sent the whole file again: the next open starts it afresh
+    bool restarted = false;   // ... which has not been logged yet
+    bool complete = false;    // the last block written reached the declared length
+    std::string failure;      // the error line that stopped the request
+
+    // The worker's part: appends one block. A text stops the request.
+    std::string Consume(const HttpResponse& head, const HttpBlock& block) {
+        std::lock_guard lock(mutex);
+        if (stopped) return "stopped";
+        // The body of a failed answer is no part of the file; the failure is
+        // told once, by the final callback.
+        if (head.statusCode < 200 || head.statusCode > 299) return {};
+        if (!started && !Begin(head)) return failure;
+        if (limit && length + static_cast<std::int64_t>(block.data.size()) > *limit) {
+            Close();
+            return failure = "Request " + url + ", the file grows past the " + std::to_string(*limit) +
+                             " bytes accepted";
+        }
+        std::string why;
+        if (!Write(block.data.data(), block.data.size(), why)) {
+            Close();
+            return failure = "Request " + url + ", cannot write " + dest + ": " + why;
+        }
+        complete = block.complete;
+        return {};
+    }
+
+    // Looks at the first answer; false (failure set) when it fails the download.
+    bool Begin(const HttpResponse& head) {
+        started = true;
+        if (head.statusCode == 206) {
+            auto start = RangeStart(head.Header("content-range"));
+            if (start && *start != length) {
+                failure = "Request " + url + ", asked for bytes from " + std::to_string(length) +
+                          " but the server sent bytes from " + std::to_string(*start);
+                return false;
+            }
+        } else if (length > 0) {
+            // Any other success to a ranged request is the whole file from its
+            // first byte: appending it would leave a file that can never be right.
+            restart = restarted = true;
+            length = 0;
+        }
+        return true;
+    }
+
+    // Appends a block; on failure gives the reason.
+    bool Write(const char* data, std::size_t size, std::string& why) {
+        if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - length)) {
+            why = "the file would reach 2 GiB";
+            return false;
+        }
+        if (!file) {
+            try {
+                if (length == 0 && !IsFileExist(dest)) CreateDirRecursive(dest);
+            } catch (const std::exception& e) {
+                why = e.what();
+                return false;
+            }
+            file = std::fopen(dest.c_str(), restart ? "wb" : "ab");
+            if (!file) {
+                why = std::strerror(errno);
+                return false;
+            }
+            restart = false;
+        }
+        if (size == 0) return true;
+        // Remember where this block begins, so that a failed write can be cut
+        // off and a later Continue() appends after whole blocks only.
+        struct stat st {};
+        int fd = ::fileno(file);
+        off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
+        if (std::fwrite(data, 1, size, file) != size || std::fflush(file) != 0) {
+            why = std::strerror(errno);
+            if (before >= 0 && ::ftruncate(fd, before) != 0) why += " (and the partial block stays)";
+            return false;
+        }
+        length += static_cast<std::int32_t>(size);
+        return true;
+    }
+
+    // Closes the file; false, with the reason, when its last bytes could not be written.
+    bool Close(std::string* why = nullptr) {
+        bool ok = !file || std::fclose(file) == 0;
+        if (!ok && why) *why = std::strerror(errno);
+        file = nullptr;
+        return ok;
+    }
+
+    void Stop() {
+        std::lock_guard lock(mutex);
+        stopped = true;
+        Close();
+    }
+};
+
 HttpDownload::HttpDownload(std::string url, std::string dest, std::string key)
     : mUrl(std::move(url)),
       mKey(std::move(key)),
       mDest(Common::PathCombine(Common::GetAssetsOutterPath(true, false), dest)) {}
 
-HttpDownload::~HttpDownload() {
-    mRequest.Cancel();
-    CloseFile();
-}
+HttpDownload::~HttpDownload() { StopBody(); }
 
 bool HttpDownload::IsFileExist(const std::string& path) {
     std::error_code ec;
@@ -84,9 +192,15 @@ std::int32_t HttpDownload::GetFileSize(const std::string& path) {
 
 void HttpDownload::CreateDirRecursive(const std::string& path) { Common::CreateDirRecursive(path); }
 
-void HttpDownload::Start() {
+void HttpDownload::StopBody() {
     mRequest.Cancel();
-    CloseFile();
+    // A block being written as the request is cancelled is finished first.
+    if (mBody) mBody->Stop();
+    mBody.reset();
+}
+
+void HttpDownload::Start() {
+    StopBody();
     mCurStat = DownloadStatus::GetLength;
     mRequest = Client().Send(MakeRequest(HttpMethod::Head, mUrl),
                              [this](const HttpResponse& resp) { OnLength(resp); });
@@ -95,15 +209,18 @@ void HttpDownload::Start() {
 void HttpDownload::Continue() { SendBody(); }
 
 void HttpDownload::SendBody() {
-    mRequest.Cancel();
-    CloseFile();
-    mBodyStarted = false;
-    mRestartFile = false;
+    StopBody();
+    auto body = std::make_shared<Body>();
+    body->url = mUrl;
+    body->dest = mDest;
+    body->limit = mLengthLimit;
+    body->length = mCurLength;
+    mBody = body;
     HttpRequest r = MakeRequest(HttpMethod::Get, mUrl);
     r.rangeFrom = mCurLength;
-    mRequest = Client().SendStreaming(
-        std::move(r), [this](const HttpResponse& head, const HttpBlock& block) { OnBlock(head, block); },
-        [this](const HttpResponse& resp) { OnBodyDone(resp); });
+    mRequest = Client().SendConsumed(
+        std::move(r), [body](const HttpResponse& head, const HttpBlock& block) { return body->Consume(head, block); },
+        [this](const HttpResponse&) { OnBodyProgress(); }, [this](const HttpResponse& resp) { OnBodyDone(resp); });
 }
 
 void HttpDownload::OnLength(const HttpResponse& resp) {
@@ -143,108 +260,59 @@ void HttpDownload::OnLength(const HttpResponse& resp) {
     SendBody();
 }
 
-bool HttpDownload::BeginBody(const HttpResponse& head) {
-    mBodyStarted = true;
-    if (head.statusCode == 206) {
-        auto start = RangeStart(head.Header("content-range"));
-        if (start && *start != mCurLength) {
-            mRequest.Cancel();
-            Fail("Request " + mUrl + ", asked for bytes from " + std::to_string(mCurLength) +
-                 " but the server sent bytes from " + std::to_string(*start));
-            return false;
-        }
-    } else if (mCurLength > 0) {
-        // Any other success to a ranged request is the whole file from its
-        // first byte: appending it would leave a file that can never be right.
+void HttpDownload::LogRestart(Body& body) {
+    if (std::exchange(body.restarted, false))
         LogManager::GetInstance().LogDebug("Request " + mUrl + ", the server ignored the range; the file starts over");
-        mRestartFile = true;
-        mCurLength = 0;
-    }
-    return true;
 }
 
-void HttpDownload::OnBlock(const HttpResponse& head, const HttpBlock& block) {
-    // The body of a failed answer is no part of the file; the failure is told
-    // once, by the final callback.
-    if (head.statusCode < 200 || head.statusCode > 299) return;
-    if (!mBodyStarted && !BeginBody(head)) return;
-    if (mLengthLimit && mCurLength + static_cast<std::int64_t>(block.data.size()) > *mLengthLimit) {
-        mRequest.Cancel();
-        CloseFile();
-        Fail("Request " + mUrl + ", the file grows past the " + std::to_string(*mLengthLimit) + " bytes accepted");
-        return;
-    }
-    std::string why;
-    if (!Write(block.data.data(), block.data.size(), why)) {
-        mRequest.Cancel();
-        CloseFile();
-        Fail("Request " + mUrl + ", cannot write " + mDest + ": " + why);
-        return;
+void HttpDownload::OnBodyProgress() {
+    if (!mBody) return;
+    bool complete;
+    {
+        std::lock_guard lock(mBody->mutex);
+        mCurLength = mBody->length;
+        complete = mBody->complete;
+        LogRestart(*mBody);
     }
     // The last block is followed by the result, not by a progress call.
-    if (!block.complete && mOnProgress) mOnProgress(mCurLength, mTotalLength, mKey);
+    if (mOnProgress && !complete) mOnProgress(mCurLength, mTotalLength, mKey);
 }
 
 void HttpDownload::OnBodyDone(const HttpResponse& resp) {
+    // The request has ended: the worker is done with the body.
+    std::shared_ptr<Body> body = std::move(mBody);
+    mCurLength = body->length;
+    LogRestart(*body);
+    std::string why;
+    if (!body->failure.empty()) {
+        body->Close();
+        Fail(body->failure);
+        return;
+    }
     if (!resp.IsSuccess()) {
         LogFailedResponse(resp);
-        CloseFile();
+        body->Close();
         Fail({});
         return;
     }
-    std::string why;
     // An empty success body still has to restart the file when it stands for the whole file.
-    if (!mBodyStarted && (!BeginBody(resp) || (mRestartFile && !Write(nullptr, 0, why)))) {
-        if (!why.empty()) Fail("Request " + mUrl + ", cannot write " + mDest + ": " + why);
-        return;
+    if (!body->started) {
+        if (!body->Begin(resp)) {
+            Fail(body->failure);
+            return;
+        }
+        mCurLength = body->length;
+        LogRestart(*body);
+        if (body->restart && !body->Write(nullptr, 0, why)) {
+            Fail("Request " + mUrl + ", cannot write " + mDest + ": " + why);
+            return;
+        }
     }
-    bool closed = !mFileStream || std::fclose(mFileStream) == 0;
-    if (!closed) why = std::strerror(errno);
-    mFileStream = nullptr;
-    if (!closed) {
+    if (!body->Close(&why)) {
         Fail("Request " + mUrl + ", cannot write " + mDest + ": " + why);
         return;
     }
     Succeed();
-}
-
-bool HttpDownload::Write(const char* data, std::size_t size, std::string& why) {
-    if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - mCurLength)) {
-        why = "the file would reach 2 GiB";
-        return false;
-    }
-    if (!mFileStream) {
-        try {
-            if (mCurLength == 0 && !IsFileExist(mDest)) CreateDirRecursive(mDest);
-        } catch (const std::exception& e) {
-            why = e.what();
-            return false;
-        }
-        mFileStream = std::fopen(mDest.c_str(), mRestartFile ? "wb" : "ab");
-        if (!mFileStream) {
-            why = std::strerror(errno);
-            return false;
-        }
-        mRestartFile = false;
-    }
-    if (size == 0) return true;
-    // Remember where this block begins, so that a failed write can be cut off
-    // and a later Continue() appends after whole blocks only.
-    struct stat st {};
-    int fd = ::fileno(mFileStream);
-    off_t before = ::fstat(fd, &st) == 0 ? st.st_size : -1;
-    if (std::fwrite(data, 1, size, mFileStream) != size || std::fflush(mFileStream) != 0) {
-        why = std::strerror(errno);
-        if (before >= 0 && ::ftruncate(fd, before) != 0) why += " (and the partial block stays)";
-        return false;
-    }
-    mCurLength += static_cast<std::int32_t>(size);
-    return true;
-}
-
-void HttpDownload::CloseFile() {
-    if (mFileStream) std::fclose(mFileStream);
-    mFileStream = nullptr;
 }
 
 void HttpDownload::LogFailedResponse(const HttpResponse& resp) {

@@ -7,10 +7,12 @@
 // block appended and flushed. After a failure, Continue() asks only for the
 // bytes after the ones this object has written. Every Start() and Continue()
 // ends in exactly one mOnResult call, preceded by an error line when it
-// fails. Everything, callbacks included, happens on the main thread.
+// fails. The callbacks run on the main thread; the body is written on the
+// HTTP worker thread as it arrives, so the transfer never waits for a frame
+// (the main thread hears of the progress once a frame at most).
 #include <cstdint>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -72,15 +74,18 @@ public:
     static HttpClient& Client();
 
 private:
+    // The target file while a body request runs: written by the HTTP worker,
+    // read by the main thread, under its mutex.
+    struct Body;
+
     void SendBody();
     void OnLength(const HttpResponse& resp);
-    void OnBlock(const HttpResponse& head, const HttpBlock& block);
+    void OnBodyProgress();
     void OnBodyDone(const HttpResponse& resp);
-    // Looks at the first answer to a body request; false when it failed the download.
-    bool BeginBody(const HttpResponse& head);
-    // Appends a block; on failure returns the reason.
-    bool Write(const char* data, std::size_t size, std::string& why);
-    void CloseFile();
+    // The debug line for a file started over, once.
+    void LogRestart(Body& body);
+    // Stops the body request in flight, if any; nothing is written afterwards.
+    void StopBody();
     void Fail(const std::string& line);
     void Succeed();
     void LogFailedResponse(const HttpResponse& resp);
@@ -88,12 +93,8 @@ private:
     std::string mUrl;
     std::string mKey;
     std::string mDest;
-    std::FILE* mFileStream = nullptr;
     HttpRequestHandle mRequest;
-    // Per body request: whether its first answer has been looked at.
-    bool mBodyStarted = false;
-    // The server sent the whole file again: the next open starts it afresh.
-    bool mRestartFile = false;
+    std::shared_ptr<Body> mBody;
 };
 
 }  // namespace gs

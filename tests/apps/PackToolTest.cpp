@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetPack.h"
@@ -57,15 +59,22 @@ TEST_F(PackToolTest, BuildsScriptPacksAssetPacksAndTheManifest) {
     EXPECT_TRUE(j["packs"].contains("encrypts/frameworks/luamain.txt"));
 }
 
+// The same bytes again, and the same with the packs made on one thread or
+// on many.
 TEST_F(PackToolTest, OutputIsDeterministic) {
-    gs::BuildPackage(mSrc.str(), mOut.str());
+    for (int i = 0; i < 40; ++i) Put("scripts/many/s" + std::to_string(i) + ".lua", "return " + std::to_string(i) + "\n");
+    gs::BuildPackage(mSrc.str(), mOut.str(), 1);
     gs::test::TempDir again;
-    gs::BuildPackage(mSrc.str(), again.str());
-    for (const auto& e : fs::recursive_directory_iterator(mOut.path())) {
-        if (!e.is_regular_file()) continue;
-        auto rel = e.path().lexically_relative(mOut.path());
-        EXPECT_EQ(gs::test::ReadFile(e.path()), gs::test::ReadFile(again.path() / rel)) << rel;
-    }
+    gs::BuildPackage(mSrc.str(), again.str(), 8);
+    auto tree = [](const fs::path& root) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_regular_file()) files[e.path().lexically_relative(root).generic_string()] = gs::test::ReadFile(e.path());
+        return files;
+    };
+    auto one = tree(mOut.path());
+    EXPECT_EQ(one.size(), 47u);  // 42 scripts, 3 asset packs, the manifest, version.txt
+    EXPECT_TRUE(one == tree(again.path()));
 }
 
 TEST_F(PackToolTest, BadInputNamesTheFile) {

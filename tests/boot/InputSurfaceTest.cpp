@@ -6,6 +6,7 @@
 #include "BootFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/StandaloneInputModule.h"
 #include "input/GameEventBehaviour.h"
 #include "scripting/lua/LuaCall.h"
 
@@ -37,7 +38,7 @@ TEST_F(InputSurfaceTest, InputSurfaceScript) {
     ASSERT_TRUE(results) << mConsole;
 }
 
-TEST_F(InputSurfaceTest, AGamesOwnFirstSceneGetsTheRecogniserOnItsEventSystem) {
+TEST_F(InputSurfaceTest, AGamesOwnFirstSceneGetsTheRecogniserAndTheInputModuleOnItsEventSystem) {
     gs::test::WriteFile(mTmp.path() / "first-scene.json", R"({"name": "Mine", "objects": [
         {"name": "GameManager", "components": [{"type": "GameBehaviour"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})");
@@ -45,6 +46,7 @@ TEST_F(InputSurfaceTest, AGamesOwnFirstSceneGetsTheRecogniserOnItsEventSystem) {
     auto* es = gs::World::Main().Find("EventSystem");
     ASSERT_NE(es, nullptr);
     EXPECT_EQ(es->GetComponentsInChildren<gs::GameEventBehaviour>().size(), 1u);
+    EXPECT_EQ(es->GetComponentsInChildren<gs::StandaloneInputModule>().size(), 1u);
 }
 
 }  // namespace

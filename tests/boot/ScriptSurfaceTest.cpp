@@ -119,6 +119,18 @@ const Surface kShellSurface[] = {
     {"ResourceBehaviour", {"StartLoadTask", "StartLoadSceneTask", "ExecuteLoadTask", "LoadGameAsset",
                            "ExecuteLoadSceneTask"}},
     {"GameUtils", {"IsNull", "DecryptBytes", "DecryptText"}},
+    // UI widgets
+    {"UIWrapContent", {"GetNeedCeilCount", "SetMaxCount", "ResetPosition", "SetLuaTable", "m_ItemHeigh",
+                       "m_ItemWidth", "m_MaxCount", "m_OneRowCount", "m_CurrentRaw", "m_OnItemSowEvent"}},
+    {"UIChatList", {"ResetPosition", "SetItemShowEvent", "SetMaxCount", "GetNeedCeilCount", "AddItemHead",
+                    "AddItemTop", "GetCurrentIndex", "mMinItemHeight", "mTemplate", "mOnItemShowEvent"}},
+    {"CustomtLoopScrollRect", {"Init", "OnBeginDrag", "OnDrag", "OnEndDrag", "PageUp", "PageDown", "SetLuaTable",
+                               "m_CellWidth", "m_Scale", "m_Angle", "m_MoveSpeed", "m_AutoScrollTime", "m_Smooth",
+                               "m_OnCenterItemChangeEvent", "m_OnItemChangeEvent"}},
+    {"UIDragItem", {"CenterOffsetX", "RealIndex", "Position", "SetPosion", "SetScale", "SetAngleZ"}},
+    {"UIDragView", {"SetScrollView", "m_Scroll"}},
+    {"PageView", {"SetLuaTable", "pageTo", "OnDrag", "OnBeginDrag", "OnEndDrag", "SetPageViewState", "smooting",
+                  "sensitivity", "width", "OnPageChanged"}},
     // Hot update
     {"HttpDownload", {"Start", "Continue", "mCurStat", "mTotalLength", "mCurLength", "mOnResult", "mOnProgress",
                       "IsFileExist", "GetFileSize", "CreateDirRecursive"}},

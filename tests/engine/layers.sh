@@ -12,7 +12,7 @@ declare -A below=(
   [http]="core"
   [render]="core"
   [text]=""
-  [ui]="core assets render text"
+  [ui]="core input assets render text"
   [uikit]="core assets render text ui"
   [animation]="core assets render ui"
 )

@@ -124,6 +124,10 @@ TEST_F(ClassBuilderTest, ConstructorsMethodsOverloadsPropertiesAndStatics) {
 
 TEST_F(ClassBuilderTest, BadInputRaisesANamedErrorAndChangesNothing) {
     ASSERT_TRUE(Run("c = Test.Counter(5) c.name = 'keep'"));
+    // A light userdata points anywhere: it must be told apart unread.
+    static int somewhere = 0;
+    lua_pushlightuserdata(L, &somewhere);
+    lua_setglobal(L, "light");
     struct Case {
         const char* code;
         const char* message;
@@ -135,6 +139,7 @@ TEST_F(ClassBuilderTest, BadInputRaisesANamedErrorAndChangesNothing) {
              Case{"c:Add()", "wrong number of arguments to 'Test.Counter.Add' (2 or 3 expected, got 1)"},
               Case{"c.Add(5, 1)", "bad argument #1 to 'Test.Counter.Add' (Test.Counter expected, got number)"},
              Case{"Test.Counter.Add(Animal(), 1)", "(Test.Counter expected, got Animal)"},
+             Case{"c.Add(light, 1)", "bad argument #1 to 'Test.Counter.Add' (Test.Counter expected, got userdata)"},
              Case{"c.Value = 'x'", "bad value for 'Test.Counter.Value' (number expected, got string)"},
              Case{"c.Twice = 1", "cannot set read-only property 'Twice' of Test.Counter"},
              Case{"c.Bogus = 1", "cannot set unknown member 'Bogus' of Test.Counter"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/assets/AssetPack.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
@@ -71,6 +73,28 @@ TEST_F(LuaManagerTest, ScriptErrorsBecomeOneErrorLine) {
                              {{gs::PackKind::Text, "bad.txt", "%%%"}});
     gs::lua::RunChunk(L(), "require 'bad'", "t");
     EXPECT_NE(mConsole.find("not valid Base64"), std::string::npos);
+}
+
+TEST_F(LuaManagerTest, AMissingMainScriptIsOneLineSayingWhereItWasLookedFor) {
+    gs::LuaManager::SetMainScriptHint("try --this");
+    gs::LuaManager::GetInstance().InitLuaMain();
+    gs::LuaManager::SetMainScriptHint("");
+    std::string log = gs::test::ReadFile(mTmp.path() / "data/resources/game.log");
+    const std::string line = "[ERROR]:main script frameworks.luamain not found: looked for pack "
+                             "encrypts/frameworks/luamain.txt in " + (mTmp.path() / "data/resources").string() +
+                             " and in " + (mTmp.path() / "assets/resources").string() + "; try --this\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    // Lua's list of every path it tried is there, at the debug level only.
+    int errors = 0;
+    std::string luaList;
+    std::istringstream lines(log);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.find(" [ERROR]:") != std::string::npos) ++errors;
+        if (l.find("module 'frameworks.luamain' not found:") != std::string::npos) luaList = l;
+    }
+    EXPECT_EQ(errors, 2) << "the missing pack and the main script: " << log;
+    EXPECT_NE(luaList.find(" [DEBUG]:"), std::string::npos) << luaList;
+    EXPECT_NE(log.find("no field package.preload['frameworks.luamain']"), std::string::npos);
 }
 
 TEST_F(LuaManagerTest, ChunksAreTextOnly) {

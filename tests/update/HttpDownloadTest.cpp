@@ -264,5 +264,26 @@ TEST_F(HttpDownloadTest, UnwritableTargetEndsInOneFailure) {
     EXPECT_EQ(results.size(), 2u);
 }
 
+// The body is written off the main thread: once the download is dropped,
+// nothing more lands in the file.
+TEST_F(HttpDownloadTest, NothingIsWrittenAfterTheDownloadIsDropped) {
+    peer.SetFault(HttpPeer::SlowDrip(2000, 2ms).OnlyFor("GET"));
+    auto d = Make("pack.zip");
+    d->Start();
+    auto end = std::chrono::steady_clock::now() + 20s;
+    while (HttpDownload::GetFileSize(Res("temp/pack.zip").string()) == 0 && std::chrono::steady_clock::now() < end) {
+        MainThreadQueue::Main().Drain();
+        std::this_thread::sleep_for(1ms);
+    }
+    d.reset();
+    const auto size = HttpDownload::GetFileSize(Res("temp/pack.zip").string());
+    EXPECT_GT(size, 0);
+    EXPECT_LT(size, 200000);
+    std::this_thread::sleep_for(100ms);
+    MainThreadQueue::Main().Drain();
+    EXPECT_EQ(HttpDownload::GetFileSize(Res("temp/pack.zip").string()), size);
+    EXPECT_TRUE(results.empty());
+}
+
 }  // namespace
 }  // namespace gs

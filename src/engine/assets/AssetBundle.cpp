@@ -9,6 +9,7 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneAsset.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/assets/SourceTree.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
@@ -33,36 +34,6 @@ std::pair<int, int> PngSize(std::string_view b) {
     return {be32(16), be32(20)};
 }
 
-// Case-insensitive lookup of a loose file, one path component at a time:
-// pack paths are lower-cased, the development tree may keep capitals.
-std::optional<fs::path> FindLoose(const fs::path& p) {
-    std::error_code ec;
-    if (fs::is_regular_file(p, ec)) return p;
-    fs::path cur = p.root_path();
-    for (const auto& part : p.relative_path()) {
-        fs::path exact = cur / part;
-        if (fs::exists(exact, ec)) {
-            cur = exact;
-            continue;
-        }
-        bool found = false;
-        std::string want = part.string();
-        for (auto& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec)) {
-            std::string name = entry.path().filename().string();
-            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (name == want) {
-                cur = entry.path();
-                found = true;
-                break;
-            }
-        }
-        if (!found) return std::nullopt;
-    }
-    if (fs::is_regular_file(cur, ec)) return cur;
-    return std::nullopt;
-}
-
 // The pack held by `file`; in loose mode a plain file (not a pack) stands in
 // for a pack holding one text object named after it.
 std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs::path& file, std::string& error) {
@@ -71,17 +42,32 @@ std::shared_ptr<AssetBundle> ReadPackFile(const std::string& packPath, const fs:
     return pack ? std::make_shared<AssetBundle>(packPath, std::move(*pack)) : nullptr;
 }
 
-std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
+// The file standing at a pack path: never a directory or a pipe, which would
+// block the frame; in loose mode found whatever its case.
+std::optional<fs::path> PackFileAt(const fs::path& p) {
     std::error_code ec;
-    fs::path fp(path);
-    std::optional<fs::path> file;
-    if (fs::is_regular_file(fp, ec)) {
-        file = fp;  // never a directory or a pipe, which would block the frame
-    } else if (gLoose) {
-        file = FindLoose(fp);
-    }
+    if (fs::is_regular_file(p, ec)) return p;
+    if (!gLoose) return std::nullopt;
+    auto file = SourceTree::FindIgnoringCase(p);
+    if (file && !fs::is_regular_file(*file, ec)) file.reset();
+    return file;
+}
+
+std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
     std::string error = "no such file";
-    auto bundle = file ? ReadPackFile(path, *file, error) : nullptr;
+    std::shared_ptr<AssetBundle> bundle;
+    if (SourceTree::Covers(path)) {
+        if (auto found = SourceTree::Find(path, error)) {
+            if (found->pack) {
+                if (auto pack = AssetPack::Parse(std::move(*found->pack), &error))
+                    bundle = std::make_shared<AssetBundle>(path, std::move(*pack));
+            } else if (auto file = PackFileAt(found->file)) {
+                bundle = ReadPackFile(path, *file, error);
+            }
+        }
+    } else if (auto file = PackFileAt(path)) {
+        bundle = ReadPackFile(path, *file, error);
+    }
     if (!bundle) Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
     return bundle;
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/SourceTree.h"
 #include "engine/core/World.h"
 
 namespace gs {
@@ -22,6 +23,19 @@ std::string TextRequest::PathOf(const std::string& address) {
 
 bool TextRequest::Step() {
     std::string path = PathOf(mAddress);
+    if (SourceTree::Covers(path)) {
+        std::string error;
+        auto found = SourceTree::Find(path, error);
+        if (!found) {
+            mError = "cannot read " + mAddress + ": " + error;
+            return true;
+        }
+        if (found->pack) {
+            mText = std::move(*found->pack);
+            return true;
+        }
+        path = found->file.string();
+    }
     // A directory would read as empty text, a pipe would block the frame.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {

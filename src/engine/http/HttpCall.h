@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/http/HttpBlock.h"
 #include "engine/http/HttpRequest.h"
@@ -17,6 +18,8 @@ class HttpWorker;
 struct HttpCall {
     using ResponseCallback = std::function<void(const HttpResponse&)>;
     using BlockCallback = std::function<void(const HttpResponse& head, const HttpBlock& block)>;
+    using Consumer = std::function<std::string(const HttpResponse& head, const HttpBlock& block)>;
+    using ProgressCallback = std::function<void(const HttpResponse& head)>;
 
     HttpRequest request;
     bool streaming = false;
@@ -24,6 +27,11 @@ struct HttpCall {
     // Run on the main thread only; never reset while a callback may run.
     ResponseCallback onDone;
     BlockCallback onBlock;
+    // Streamed to a consumer instead (SendConsumed): `consume` runs on the
+    // worker thread, `onProgress` on the main thread, one call waiting at most.
+    Consumer consume;
+    ProgressCallback onProgress;
+    std::atomic<bool> progressPending{false};
 
     // Once set, no further callback of this call runs: set by a cancel, by
     // the client's shutdown, and just before the final callback runs.

@@ -67,6 +67,17 @@ HttpRequestHandle HttpClient::SendStreaming(HttpRequest request, BlockCallback o
     return Submit(std::move(call));
 }
 
+HttpRequestHandle HttpClient::SendConsumed(HttpRequest request, Consumer consume, ProgressCallback onProgress,
+                                           ResponseCallback onDone) {
+    auto call = std::make_shared<HttpCall>();
+    call->request = std::move(request);
+    call->streaming = true;
+    call->consume = std::move(consume);
+    call->onProgress = std::move(onProgress);
+    call->onDone = std::move(onDone);
+    return Submit(std::move(call));
+}
+
 HttpRequestHandle HttpClient::Submit(std::shared_ptr<HttpCall> call) {
     if (!call->onBlock) call->onBlock = [](const HttpResponse&, const HttpBlock&) {};
     call->connectionLimit = Application::DefaultConnectionLimit();

@@ -8,6 +8,7 @@
 // connections (read when a request is sent); the others queue.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/http/HttpBlock.h"
 #include "engine/http/HttpRequest.h"
@@ -45,6 +46,20 @@ public:
     // reports success.
     [[nodiscard]] HttpRequestHandle SendStreaming(HttpRequest request, BlockCallback onBlock,
                                                   ResponseCallback onDone);
+
+    // Thread-safe. The body goes, as it arrives, to `consume`, which runs on
+    // the HTTP worker thread: the transfer never waits for the main thread
+    // (for bodies written straight to disk). A text returned by `consume`
+    // stops the transfer, and `onDone` reports it as the error; an empty
+    // text goes on. After blocks were consumed `onProgress` runs on the main
+    // thread, never more than one call waiting. Then `onDone` runs once, as
+    // for SendStreaming. `consume` runs while the main thread goes on: what it
+    // touches must be guarded. None starts once the request is cancelled, but
+    // one already running finishes.
+    using Consumer = std::function<std::string(const HttpResponse& head, const HttpBlock& block)>;
+    using ProgressCallback = std::function<void(const HttpResponse& head)>;
+    [[nodiscard]] HttpRequestHandle SendConsumed(HttpRequest request, Consumer consume, ProgressCallback onProgress,
+                                                 ResponseCallback onDone);
 
 private:
     HttpRequestHandle Submit(std::shared_ptr<struct HttpCall> call);

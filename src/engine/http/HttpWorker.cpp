@@ -130,6 +130,12 @@ struct HttpWorker::Transfer {
             t->received += static_cast<std::int64_t>(n);
             return n;
         }
+        if (t->call->consume) {
+            t->gather.append(data, n);
+            t->received += static_cast<std::int64_t>(n);
+            if (t->gather.size() >= kMaxBlock && !t->worker->Flush(*t)) return 0;
+            return n;
+        }
         if (t->call->queuedBytes.load() + static_cast<std::int64_t>(t->gather.size()) >= kHighWater) {
             // curl keeps these bytes and offers them again once resumed.
             t->paused = true;
@@ -256,17 +262,33 @@ void HttpWorker::StartTransfer(const std::shared_ptr<HttpCall>& call) {
     mTransfers.push_back(std::move(t));
 }
 
-void HttpWorker::Flush(Transfer& t) {
-    if (t.gather.empty()) return;
+bool HttpWorker::Flush(Transfer& t) {
+    if (t.gather.empty()) return true;
     if (!t.head) {
         curl_off_t length = -1;
         if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             t.contentLength = length;
         t.head = std::make_shared<const HttpResponse>(t.Snapshot());
     }
+    bool complete = t.contentLength >= 0 && t.received >= t.contentLength;
+    if (t.call->consume) {
+        std::string error;
+        if (!t.call->closed.load()) error = t.call->consume(*t.head, HttpBlock{t.gather, t.received, complete});
+        t.gather.clear();
+        if (!error.empty()) {
+            t.abortError = std::move(error);
+            return false;
+        }
+        if (t.call->onProgress && !t.call->progressPending.exchange(true)) {
+            MainThreadQueue::Main().Post([call = t.call, head = t.head] {
+                call->progressPending.store(false);
+                if (!call->closed.load()) call->onProgress(*head);
+            });
+        }
+        return true;
+    }
     auto size = static_cast<std::int64_t>(t.gather.size());
     t.call->queuedBytes.fetch_add(size);
-    bool complete = t.contentLength >= 0 && t.received >= t.contentLength;
     std::weak_ptr<HttpWorker> self = weak_from_this();
     MainThreadQueue::Main().Post([call = t.call, head = t.head, data = std::move(t.gather),
                                   received = t.received, complete, self, size] {
@@ -276,6 +298,7 @@ void HttpWorker::Flush(Transfer& t) {
             if (auto worker = self.lock()) worker->Wake();
     });
     t.gather.clear();
+    return true;
 }
 
 void HttpWorker::FinishTransfer(Transfer& t, int curlCode) {
@@ -355,8 +378,13 @@ void HttpWorker::Run() {
                 if (owned.get() == t) owned.reset();
         }
         std::erase(mTransfers, nullptr);
-        for (auto& t : mTransfers)
-            if (t->call->streaming) Flush(*t);
+        for (auto& t : mTransfers) {
+            if (!t->call->streaming || Flush(*t)) continue;
+            curl_multi_remove_handle(multi, t->easy);
+            FinishTransfer(*t, CURLE_WRITE_ERROR);
+            t.reset();
+        }
+        std::erase(mTransfers, nullptr);
 
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }

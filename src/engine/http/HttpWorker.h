@@ -6,7 +6,8 @@
 // Streamed bodies are flow-controlled: while a call has more than a few
 // megabytes posted but not yet handed over, its transfer is paused, so a
 // main thread that falls behind holds memory bounded instead of the whole
-// file.
+// file. Bodies with a consumer go to it on this thread instead, never
+// paused; the main thread only hears of their progress.
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -43,7 +44,9 @@ private:
     void Run();
     void StartTransfer(const std::shared_ptr<HttpCall>& call);
     void FinishTransfer(Transfer& t, int curlCode);
-    void Flush(Transfer& t);
+    // Hands the gathered bytes on; false when a consumer refused them (the
+    // transfer must stop; its error is set).
+    bool Flush(Transfer& t);
     void Sweep();
 
     std::mutex mMutex;  // guards mIncoming, mStopping and mMulti's lifetime

@@ -6,9 +6,12 @@
 // listener may add or remove listeners while it runs: additions wait for the
 // next Invoke, removals take effect at once and the list is swept once the
 // outermost Invoke returns, so nothing is erased while it is being walked.
+// Each listener lives at a fixed address, so invoking copies nothing and
+// allocates nothing.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,23 +26,23 @@ public:
     // RemoveListener; 0 means only RemoveAllListeners removes it.
     void AddListener(Listener fn, std::uint64_t key = 0) {
         if (!fn) return;
-        mEntries.push_back({std::move(fn), key, false});
+        mEntries.push_back(std::make_unique<Entry>(Entry{std::move(fn), key, false}));
     }
     // Removes every listener added with this non-zero key.
     void RemoveListener(std::uint64_t key) {
         if (key == 0) return;
         for (auto& e : mEntries)
-            if (e.key == key) e.removed = true;
+            if (e->key == key) e->removed = true;
         Sweep();
     }
     void RemoveAllListeners() {
-        for (auto& e : mEntries) e.removed = true;
+        for (auto& e : mEntries) e->removed = true;
         Sweep();
     }
     // Listeners not removed.
     int GetListenerCount() const {
         int n = 0;
-        for (const auto& e : mEntries) n += e.removed ? 0 : 1;
+        for (const auto& e : mEntries) n += e->removed ? 0 : 1;
         return n;
     }
 
@@ -55,10 +58,9 @@ public:
             }
         } leave{this};
         for (std::size_t i = 0; i < n; ++i) {
-            if (mEntries[i].removed) continue;
-            // A copy: a listener that adds listeners may move the vector.
-            Listener fn = mEntries[i].fn;
-            fn(args...);
+            // The entry stays put while the vector may move under additions.
+            Entry* e = mEntries[i].get();
+            if (!e->removed) e->fn(args...);
         }
     }
 
@@ -69,10 +71,10 @@ private:
         bool removed;
     };
     void Sweep() {
-        if (mDepth == 0) std::erase_if(mEntries, [](const Entry& e) { return e.removed; });
+        if (mDepth == 0) std::erase_if(mEntries, [](const std::unique_ptr<Entry>& e) { return e->removed; });
     }
 
-    std::vector<Entry> mEntries;
+    std::vector<std::unique_ptr<Entry>> mEntries;
     int mDepth = 0;
 };
 

@@ -169,6 +169,46 @@ bool Fits(lua_State* L, int first, int n) {
     }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
 }
 
+// One argument on the single-overload path: checked and, for the kinds whose
+// check already yields the value (bound objects, integers), converted in the
+// same step, so each of those is read from the stack once.
+template <class P>
+struct Arg {
+    bool Load(lua_State* L, int idx) { return StackOf<P>::Is(L, idx); }
+    decltype(auto) Get(lua_State* L, int idx) { return StackOf<P>::Get(L, idx); }
+};
+
+template <class T>
+concept UserdataClass = requires { Stack<std::remove_cv_t<T>>::kUserdata; };
+
+template <class P>
+    requires UserdataClass<std::remove_cvref_t<P>>
+struct Arg<P> {
+    using T = std::remove_cvref_t<P>;
+    void* p = nullptr;
+    bool Load(lua_State* L, int idx) { return (p = ToPointer(L, idx, TypeOf<T>())) != nullptr; }
+    T& Get(lua_State*, int) { return *static_cast<T*>(p); }
+};
+
+template <class P>
+    requires(std::is_integral_v<std::remove_cvref_t<P>> && !std::is_same_v<std::remove_cvref_t<P>, bool>)
+struct Arg<P> {
+    using V = std::remove_cvref_t<P>;
+    V v{};
+    bool Load(lua_State* L, int idx) { return ToInteger(L, idx, v); }
+    V Get(lua_State*, int) { return v; }
+};
+
+template <class Params>
+struct ArgsOf;
+template <class... P>
+struct ArgsOf<std::tuple<P...>> {
+    using Type = std::tuple<Arg<P>...>;
+};
+
+template <class F>
+using ArgsFor = typename ArgsOf<typename Bound<F>::Params>::Type;
+
 template <class P, bool Exact>
 bool CheckOrRaise(lua_State* L, int idx, int first, Style style) {
     using S = StackOf<P>;
@@ -214,9 +254,6 @@ struct IsTuple : std::false_type {};
 template <class... T>
 struct IsTuple<std::tuple<T...>> : std::true_type {};
 
-template <class T>
-concept UserdataClass = requires { Stack<std::remove_cv_t<T>>::kUserdata; };
-
 // Pushes one result; a reference or pointer result may point into the
 // object at stack index `first` (when that is a userdata), which is then
 // kept alive with it.
@@ -254,18 +291,24 @@ int PushResult(lua_State* L, R&& r, int first) {
     }
 }
 
-template <class F>
-int CallAndPush(lua_State* L, F& f, int first) {
+// Calls f with the arguments from `first` on: the ones `args` loaded, or
+// (no args) converted from the stack now.
+template <class F, class Args = void>
+int CallAndPush(lua_State* L, F& f, int first, Args* args = nullptr) {
     using B = Bound<F>;
     return [&]<std::size_t... I>(std::index_sequence<I...>) -> int {
+        auto get = [&]<std::size_t K>(std::integral_constant<std::size_t, K>) -> decltype(auto) {
+            const int idx = first + static_cast<int>(K);
+            if constexpr (std::is_void_v<Args>)
+                return StackOf<std::tuple_element_t<K, typename B::Params>>::Get(L, idx);
+            else
+                return std::get<K>(*args).Get(L, idx);
+        };
         auto invoke = [&]() -> decltype(auto) {
             if constexpr (B::kTakesState)
-                return std::invoke(f, L,
-                                   StackOf<std::tuple_element_t<I, typename B::Params>>::Get(
-                                       L, first + static_cast<int>(I))...);
+                return std::invoke(f, L, get(std::integral_constant<std::size_t, I>{})...);
             else
-                return std::invoke(f, StackOf<std::tuple_element_t<I, typename B::Params>>::Get(
-                                          L, first + static_cast<int>(I))...);
+                return std::invoke(f, get(std::integral_constant<std::size_t, I>{})...);
         };
         if constexpr (std::is_void_v<typename B::Result>) {
             invoke();
@@ -285,10 +328,10 @@ struct Failure {
     }
 };
 
-template <class F>
-int CallGuarded(lua_State* L, F& f, int first, Failure& failure) {
+template <class F, class Args = void>
+int CallGuarded(lua_State* L, F& f, int first, Failure& failure, Args* args = nullptr) {
     try {
-        return CallAndPush(L, f, first);
+        return CallAndPush(L, f, first, args);
     } catch (const std::exception& e) {
         failure.Set(e.what());
         failure.ownText = HasOwnText(e);
@@ -326,11 +369,17 @@ int Thunk(lua_State* L) {
     int r;
     if constexpr (sizeof...(Fs) == 1) {
         using F = std::tuple_element_t<0, std::tuple<Fs...>>;
-        if (!Fits<F, false>(L, First, n)) return RaiseMismatch<Fs...>(L, First, n, S);
-        if constexpr (Bound<F>::kMin < Bound<F>::kMax) {
-            if (n < Bound<F>::kMax && !lua_checkstack(L, Bound<F>::kMax - n)) return RaiseFailure(L, "stack overflow");
+        using B = Bound<F>;
+        if (n < B::kMin || n > B::kMax) return RaiseMismatch<Fs...>(L, First, n, S);
+        if constexpr (B::kMin < B::kMax) {
+            if (n < B::kMax && !lua_checkstack(L, B::kMax - n)) return RaiseFailure(L, "stack overflow");
         }
-        r = CallGuarded(L, std::get<0>(fns), First, failure);
+        ArgsFor<F> args;
+        const bool loaded = [&]<std::size_t... I>(std::index_sequence<I...>) {
+            return (std::get<I>(args).Load(L, First + static_cast<int>(I)) && ...);
+        }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
+        if (!loaded) return RaiseMismatch<Fs...>(L, First, n, S);
+        r = CallGuarded(L, std::get<0>(fns), First, failure, &args);
     } else {
         int which = Choose<Fs...>(L, First, n);
         if (which < 0) return RaiseMismatch<Fs...>(L, First, n, S);

@@ -35,6 +35,10 @@ void ReportTopError(lua_State* L) {
     ReportError(L, message);
 }
 
+void ReportBadResult(lua_State* L, const char* expected) {
+    ReportError(L, std::string("bad result (") + expected + " expected, got " + luaL_typename(L, -1) + ")");
+}
+
 bool ReportStackOverflow(lua_State* L) {
     ReportError(L, "stack overflow (cannot call into Lua)");
     return false;
@@ -59,21 +63,35 @@ bool PCall(lua_State* L, int nargs, int nresults) {
     return true;
 }
 
-std::optional<std::vector<LuaRef>> RunChunk(lua_State* L, std::string_view source,
-                                            std::string_view chunkName) {
+std::optional<std::vector<LuaRef>> TryRunChunk(lua_State* L, std::string_view source, std::string_view chunkName,
+                                               std::string& error) {
     std::string name(chunkName);
     int top = lua_gettop(L);
-    if (luaL_loadbufferx(L, source.data(), source.size(), name.c_str(), "t") != LUA_OK) {
-        const char* text = lua_tostring(L, -1);
-        std::string message = text ? text : "cannot load chunk";
+    auto fail = [&] {
+        size_t len = 0;
+        const char* text = lua_tolstring(L, -1, &len);
+        error = text ? std::string(text, len) : std::string("(error object is not a string)");
         lua_settop(L, top);
-        ReportError(L, message);
+        return std::nullopt;
+    };
+    if (!detail::EnsureStack(L, 2)) {
+        error = "stack overflow (cannot call into Lua)";
         return std::nullopt;
     }
-    if (!PCall(L, 0, LUA_MULTRET)) return std::nullopt;
+    lua_pushcfunction(L, &detail::MessageHandler);
+    if (luaL_loadbufferx(L, source.data(), source.size(), name.c_str(), "t") != LUA_OK) return fail();
+    if (lua_pcall(L, 0, LUA_MULTRET, top + 1) != LUA_OK) return fail();
     std::vector<LuaRef> out;
-    for (int i = top + 1; i <= lua_gettop(L); ++i) out.push_back(LuaRef::FromStack(L, i));
+    for (int i = top + 2; i <= lua_gettop(L); ++i) out.push_back(LuaRef::FromStack(L, i));
     lua_settop(L, top);
+    return out;
+}
+
+std::optional<std::vector<LuaRef>> RunChunk(lua_State* L, std::string_view source,
+                                            std::string_view chunkName) {
+    std::string error;
+    auto out = TryRunChunk(L, source, chunkName, error);
+    if (!out) ReportError(L, error);
     return out;
 }
 

@@ -28,6 +28,8 @@ LuaRef LuaRef::FromStack(lua_State* L, int idx) {
     lua_pushvalue(L, idx);
     int ref = luaL_ref(L, LUA_REGISTRYINDEX);
     out.mCell = std::make_shared<Cell>(data->queue, ref);
+    out.mQueue = data->queue.get();
+    out.mRef = ref;
     return out;
 }
 

@@ -20,6 +20,17 @@ class LuaRef {
 public:
     // Holds nothing (nil).
     LuaRef() = default;
+    LuaRef(const LuaRef&) = default;
+    LuaRef& operator=(const LuaRef&) = default;
+    // A moved-from reference holds nothing.
+    LuaRef(LuaRef&& o) noexcept : mCell(std::move(o.mCell)), mQueue(o.mQueue), mRef(o.mRef) { o.mQueue = nullptr; }
+    LuaRef& operator=(LuaRef&& o) noexcept {
+        mCell = std::move(o.mCell);
+        mQueue = o.mQueue;
+        mRef = o.mRef;
+        o.mQueue = nullptr;
+        return *this;
+    }
 
     // References the value at idx; nil gives an empty ref. Leaves the stack as it was.
     static LuaRef FromStack(lua_State* L, int idx);
@@ -28,8 +39,8 @@ public:
 
     // Pushes the value; nil when empty or when the state has been closed.
     void Push(lua_State* L) const {
-        if (mCell && mCell->queue->Main())
-            lua_rawgeti(L, LUA_REGISTRYINDEX, mCell->ref);
+        if (mQueue && mQueue->Main())
+            lua_rawgeti(L, LUA_REGISTRYINDEX, mRef);
         else
             lua_pushnil(L);
     }
@@ -54,10 +65,13 @@ public:
     std::optional<T> As() const;
 
     // The main thread of the owning state, or nullptr when empty or closed.
-    lua_State* State() const { return mCell ? mCell->queue->Main() : nullptr; }
+    lua_State* State() const { return mQueue ? mQueue->Main() : nullptr; }
 
     // Lets go of the value (queued release).
-    void Reset() { mCell.reset(); }
+    void Reset() {
+        mCell.reset();
+        mQueue = nullptr;
+    }
 
     // True when both hold the same Lua value (raw equality); two empty refs are equal.
     bool RawEquals(const LuaRef& other) const;
@@ -77,6 +91,11 @@ private:
     bool SetFromTop(lua_State* L, std::string_view field) const;
 
     std::shared_ptr<Cell> mCell;
+    // Copies of what the cell holds (the cell keeps the queue alive): the
+    // per-frame pushes of many references then read only the reference
+    // itself and the one shared queue, not a cell apiece.
+    detail::ReleaseQueue* mQueue = nullptr;
+    int mRef = LUA_NOREF;
 };
 
 }  // namespace gs::lua

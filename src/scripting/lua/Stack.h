@@ -175,12 +175,20 @@ bool FitsWidth(lua_Integer v) {
                v <= static_cast<lua_Integer>(std::numeric_limits<W>::max());
     }
 }
+// The check and the conversion of an integer in one read: true when the
+// value at idx is a number with an integer value that fits T, stored in out.
 template <class T>
-bool IsIntegerArg(lua_State* L, int idx) {
+bool ToInteger(lua_State* L, int idx, T& out) {
     if (lua_type(L, idx) != LUA_TNUMBER) return false;
     int ok = 0;
-    lua_Integer v = lua_tointegerx(L, idx, &ok);
+    const lua_Integer v = lua_tointegerx(L, idx, &ok);
+    out = static_cast<T>(v);
     return ok && FitsWidth<T>(v);
+}
+template <class T>
+bool IsIntegerArg(lua_State* L, int idx) {
+    T ignored;
+    return ToInteger(L, idx, ignored);
 }
 template <class T>
 const char* IntegerReason(lua_State* L, int idx) {
@@ -444,6 +452,21 @@ struct Stack<std::map<K, V, C, A>> {
     static const char* Expected() { return "table"; }
     static constexpr bool kOptional = true;
 };
+
+namespace detail {
+// The value at idx as a T, or nullopt when it is not one (Stack<T>::Is).
+template <class T>
+std::optional<T> ValueAt(lua_State* L, int idx) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        T v;
+        if (ToInteger(L, idx, v)) return v;
+        return std::nullopt;
+    } else {
+        if (Stack<T>::Is(L, idx)) return Stack<T>::Get(L, idx);
+        return std::nullopt;
+    }
+}
+}  // namespace detail
 
 // Free helpers for glue and host code.
 template <class T>

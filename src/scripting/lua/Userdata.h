@@ -51,9 +51,10 @@ inline std::weak_ptr<gs::Object>& WeakOf(UdHeader* h) {
 
 // Our userdata at idx, or nullptr.
 inline UdHeader* ToHeader(lua_State* L, int idx) {
-    if (lua_type(L, idx) != LUA_TUSERDATA) return nullptr;
+    // lua_touserdata also answers for light userdata, whose raw length is 0:
+    // the size test turns those away before anything is read through them.
     auto* h = static_cast<UdHeader*>(lua_touserdata(L, idx));
-    if (lua_rawlen(L, idx) < sizeof(UdHeader) || h->magic != kUdMagic) return nullptr;
+    if (!h || lua_rawlen(L, idx) < sizeof(UdHeader) || h->magic != kUdMagic) return nullptr;
     return h;
 }
 
@@ -111,7 +112,13 @@ T* PushValue(lua_State* L, A&&... args) {
         auto p = reinterpret_cast<std::uintptr_t>(at);
         at = reinterpret_cast<void*>((p + align - 1) & ~(std::uintptr_t{align} - 1));
     }
-    T* obj = new (at) T(std::forward<A>(args)...);
+    // Aggregates are built with braces: not every compiler takes the
+    // parenthesised form for them yet.
+    T* obj;
+    if constexpr (std::is_aggregate_v<T> && sizeof...(A) > 0)
+        obj = new (at) T{std::forward<A>(args)...};
+    else
+        obj = new (at) T(std::forward<A>(args)...);
     h->ptr = obj;
     if constexpr (std::is_trivially_destructible_v<T>)
         PushTrivialValueMetatable(L, info);

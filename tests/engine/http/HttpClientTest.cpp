@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <optional>
 #include <random>
+#include <string>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -120,6 +123,59 @@ TEST_F(HttpClientTest, LargeStreamSurvivesASlowMainThread) {
     ASSERT_TRUE(PumpUntil([&] { return done.has_value(); }, 60s));
     EXPECT_TRUE(done->IsSuccess()) << done->error;
     EXPECT_TRUE(body == big);
+}
+
+// A consumed body goes to the worker as it arrives, however long the main
+// thread takes to look; the main thread hears of the progress, and a
+// consumer's refusal stops the transfer with its text as the error.
+TEST_F(HttpClientTest, ConsumedBodiesNeverWaitForTheMainThread) {
+    std::string big = RandomBytes(40u << 20, 12);
+    test::WriteFile(dir.path() / "big.bin", big);
+    const auto mainId = std::this_thread::get_id();
+    std::mutex mutex;
+    std::string body;
+    std::int64_t lastReceived = 0;
+    bool onMain = false;
+    int progress = 0;
+    std::optional<HttpResponse> done;
+    auto h = client.SendConsumed(
+        Get(peer.Url("big.bin")),
+        [&](const HttpResponse& head, const HttpBlock& b) {
+            std::lock_guard lock(mutex);
+            onMain |= std::this_thread::get_id() == mainId;
+            EXPECT_EQ(head.statusCode, 200);
+            body.append(b.data);
+            lastReceived = b.received;
+            return std::string();
+        },
+        [&](const HttpResponse&) { ++progress; }, [&](const HttpResponse& r) { done = r; });
+    // Nothing drained for a while: the whole body still arrives.
+    auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+        {
+            std::lock_guard lock(mutex);
+            if (body.size() == big.size()) break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return done.has_value(); }));
+    EXPECT_TRUE(done->IsSuccess()) << done->error;
+    EXPECT_TRUE(body == big);
+    EXPECT_EQ(lastReceived, static_cast<std::int64_t>(big.size()));
+    EXPECT_FALSE(onMain);
+    EXPECT_GE(progress, 1);
+    EXPECT_LE(progress, 2) << "progress calls are not queued up while the main thread is away";
+
+    std::optional<HttpResponse> refused;
+    int consumed = 0;
+    auto r = client.SendConsumed(
+        Get(peer.Url("big.bin")),
+        [&](const HttpResponse&, const HttpBlock&) { return ++consumed == 2 ? std::string("disk full") : std::string(); },
+        nullptr, [&](const HttpResponse& resp) { refused = resp; });
+    ASSERT_TRUE(PumpUntil([&] { return refused.has_value(); }));
+    EXPECT_EQ(refused->result, HttpResult::Error);
+    EXPECT_EQ(refused->error, "disk full");
+    EXPECT_EQ(consumed, 2);
 }
 
 TEST_F(HttpClientTest, WholeResponsesForGetHeadRangeAndErrors) {

@@ -55,7 +55,7 @@ says(Debug.Log, "wrong number of arguments to 'Debug.Log'")
 
 -- Application.
 check(Application.persistentDataPath == host.dataDir, "persistentDataPath")
-check(Application.platform == RuntimePlatform.WindowsEditor and Application.isEditor, "platform")
+check(Application.platform == RuntimePlatform.WindowsPlayer and not Application.isEditor, "platform (the default target)")
 check(not Application.isMobilePlatform, "isMobilePlatform")
 Application.targetFrameRate = 30
 Application.runInBackground = true
