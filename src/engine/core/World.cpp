@@ -7,6 +7,7 @@
 #include "engine/core/GUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
 namespace gs {
@@ -109,7 +110,7 @@ void World::SetClock(std::unique_ptr<Clock> clock) {
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
     auto go = std::make_shared<GameObject>(std::move(name), rect);
-    if (parent) Transform::CheckDepth(parent, *go->mTransform, "CreateGameObject");
+    if (parent) Transform::CheckDepth(parent, *go->mTransform);
     go->mInWorld = true;
     GameObject* raw = go.get();
     if (parent) {
@@ -191,7 +192,7 @@ GameObject* World::Adopt(std::shared_ptr<GameObject> root, Transform* parent) {
     CallScope scope;
     GameObject* raw = root.get();
     if (parent) {
-        Transform::CheckDepth(parent, *root->mTransform, "Instantiate");
+        Transform::CheckDepth(parent, *root->mTransform);
         root->mTransform->mParent = parent;
         parent->mChildren.push_back(std::move(root));
         if (IsDying(parent->gameObject())) {
@@ -312,11 +313,29 @@ std::shared_ptr<GameObject> World::Detach(GameObject* go) {
     return owner;
 }
 
-void World::DontDestroyOnLoad(GameObject* go) {
+void World::DontDestroyOnLoad(Object* obj) {
+    auto* go = dynamic_cast<GameObject*>(obj);
+    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
     if (!go) return;
     // Only a root can be kept; a child is kept through its root.
     while (go->mTransform->mParent) go = go->mTransform->mParent->mGameObject;
     go->mKeep = true;
+}
+
+namespace {
+// The world owns the routine, so it outlives neither.
+Routine DestroyWhenDue(World* world, Handle<Object> target, double at) {
+    // A named awaiter: GCC 12 destroys a temporary awaiter holding a lambda twice.
+    WaitUntil due{[at] { return Time::time() + 1e-5 >= at; }};
+    co_await due;
+    if (Object* obj = target.Get()) world->Destroy(obj);
+}
+}  // namespace
+
+void World::Destroy(Object* obj, double seconds) {
+    if (!obj) return;
+    if (seconds <= 0.0) return Destroy(obj);
+    StartRoutine(nullptr, DestroyWhenDue(this, obj, Time::time() + seconds));
 }
 
 GameObject* World::Find(std::string_view name) const {

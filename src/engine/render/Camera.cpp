@@ -34,18 +34,25 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     return {(local.x / halfW + 1.0f) * 0.5f, (local.y / halfH + 1.0f) * 0.5f, local.z};
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const {
+int Camera::pixelWidth() const { return static_cast<int>(static_cast<float>(Screen::width()) * rect.z); }
+int Camera::pixelHeight() const { return static_cast<int>(static_cast<float>(Screen::height()) * rect.w); }
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
     float w = static_cast<float>(Screen::width());
     float h = static_cast<float>(Screen::height());
-    glm::vec3 v{(s.x / w - rect.x) / rect.z, (s.y / h - rect.y) / rect.w, s.z};
-    return ViewportToWorldPoint(v);
+    return {(s.x / w - rect.x) / rect.z, (s.y / h - rect.y) / rect.w, s.z};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    glm::vec3 v = WorldToViewportPoint(world);
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
     float w = static_cast<float>(Screen::width());
     float h = static_cast<float>(Screen::height());
     return {(v.x * rect.z + rect.x) * w, (v.y * rect.w + rect.y) * h, v.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
 }
 
 }  // namespace gs
