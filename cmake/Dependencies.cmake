@@ -18,6 +18,8 @@ find_package(ZLIB REQUIRED)
 # Text layout and metrics (and later drawing): Pango over Cairo, fonts
 # through fontconfig.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+# Pictures in packs.
+find_package(PNG REQUIRED)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(gs_asio INTERFACE)

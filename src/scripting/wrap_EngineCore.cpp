@@ -22,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "scripting/Color.h"
 #include "scripting/lua/ClassBuilder.h"
 #include "scripting/lua/EnumBuilder.h"
 #include "scripting/Rect.h"
@@ -82,6 +83,13 @@ void BindGameObject(lua_State* L) {
         .Property("activeInHierarchy", &GameObject::activeInHierarchy)
         .Property("active", &GameObject::activeSelf, &GameObject::SetActive)
         .Method("SetActive", &GameObject::SetActive)
+        .Property("tag", &GameObject::tag, [](GameObject& g, std::string t) { g.SetTag(std::move(t)); })
+        .Method("CompareTag", [](const GameObject& g, std::string t) { return g.CompareTag(t); })
+        .Property("layer", &GameObject::layer,
+                  [](GameObject& g, int layer) {
+                      if (layer < 0 || layer > 31) throw std::out_of_range("a layer is 0 to 31");
+                      g.SetLayer(layer);
+                  })
         .Method("AddComponent", [](GameObject& g, TypeArg type) { return g.AddComponent(type.TypeName()); })
         .Static("Find", [](std::string name) { return World::Main().Find(name); })
         .ToString(&ObjectText);
@@ -156,6 +164,11 @@ void BindTransform(lua_State* L) {
 }
 
 void BindCamera(lua_State* L) {
+    lua::EnumBuilder<Camera::ClearFlags>(L, "CameraClearFlags")
+        .Value("Skybox", Camera::ClearFlags::Skybox)
+        .Value("SolidColor", Camera::ClearFlags::SolidColor)
+        .Value("Depth", Camera::ClearFlags::Depth)
+        .Value("Nothing", Camera::ClearFlags::Nothing);
     ClassBuilder<Camera>(L, Camera::kTypeName)
         .Base<Component>()
         .Base<Object>()
@@ -165,7 +178,12 @@ void BindCamera(lua_State* L) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Property("backgroundColor", [](const Camera& c) { return Color(c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b, c.backgroundColor.a); },
+                  [](Camera& c, const Color& col) { c.backgroundColor = {col.r, col.g, col.b, col.a}; })
         .Property("rect", [](const Camera& c) { return Rect(c.rect); }, [](Camera& c, const Rect& r) { c.rect = r.ToVec4(); })
+        .Property("pixelRect", [](const Camera& c) { return Rect(c.pixelRect()); })
         .Property("aspect", &Camera::aspect)
         .Property("pixelWidth", &Camera::pixelWidth)
         .Property("pixelHeight", &Camera::pixelHeight)
@@ -175,7 +193,12 @@ void BindCamera(lua_State* L) {
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
         .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
         .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
         .ToString(&ObjectText);
+    wrap::StaticProperty(L, "Camera", "main", [] { return Camera::main(); });
+    wrap::StaticProperty(L, "Camera", "allCameras", [] { return Camera::allCameras(); });
+    wrap::StaticProperty(L, "Camera", "allCamerasCount", [] { return static_cast<int>(Camera::allCameras().size()); });
 
     lua::EnumBuilder<Canvas::RenderMode>(L, "RenderMode")
         .Value("ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay)
@@ -187,6 +210,10 @@ void BindCamera(lua_State* L) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("renderMode", &Canvas::renderMode)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Property("worldCamera",
+                  [](const Canvas& c) { return c.worldCamera ? c.worldCamera->GetComponent<Camera>() : nullptr; },
+                  [](Canvas& c, Camera* cam) { c.worldCamera = cam ? cam->gameObject() : nullptr; })
         .ToString(&ObjectText);
 }
 

@@ -2,6 +2,7 @@
 // scripts use for it, and a name stands for one type only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "boot/Boot.h"
@@ -13,11 +14,17 @@ namespace {
 TEST(ComponentRegistryTest, EveryRegisteredTypeAnswersToItsName) {
     gs::RegisterAll();
     auto names = gs::ComponentRegistry::Names();
+    auto aliases = gs::ComponentRegistry::Aliases();
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         auto c = gs::ComponentRegistry::Create(name);
         ASSERT_NE(c, nullptr) << name;
-        EXPECT_EQ(c->TypeName(), name);
+        bool alias = std::find(aliases.begin(), aliases.end(), name) != aliases.end();
+        if (alias) {
+            EXPECT_TRUE(gs::ComponentRegistry::Has(c->TypeName())) << name;  // the type's own name too
+        } else {
+            EXPECT_EQ(c->TypeName(), name);
+        }
     }
 }
 

@@ -108,6 +108,17 @@ public:
     // Whether the object survives scene loads (set on a root object).
     bool keptAcrossLoads() const { return mKeep; }
 
+    // The tag ("Untagged" unless set; cameras tagged "MainCamera" are the
+    // main camera) and the layer (0 to 31, the bit that layer masks test).
+    const std::string& tag() const { return mTag; }
+    void SetTag(std::string tag) { mTag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return mTag == tag; }
+    int layer() const { return mLayer; }
+    // Values outside 0..31 are ignored.
+    void SetLayer(int layer) {
+        if (layer >= 0 && layer < 32) mLayer = layer;
+    }
+
 private:
     friend class World;
     friend class Transform;
@@ -138,6 +149,8 @@ private:
 
     std::shared_ptr<Transform> mTransform;
     std::vector<std::shared_ptr<Component>> mComponents;
+    std::string mTag = "Untagged";
+    int mLayer = 0;
     bool mActive = true;
     bool mKeep = false;
     bool mDestroyPending = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/GUI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptObjects.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -60,6 +61,7 @@ World& World::Main() {
 
 void World::ResetForTests(double step) {
     delete gMain;
+    KeptObjects::ResetForTests();
     gMain = new World();
     gMain->SetClock(std::make_unique<FixedStepClock>(step));
 }
@@ -216,7 +218,10 @@ void World::Destroy(Object* obj) {
         if (c->mDestroyPending || dynamic_cast<Transform*>(c)) return;
         c->mDestroyPending = true;
     } else {
-        return;  // assets are released by their packs
+        // Assets are released by their packs; one a script made goes now.
+        auto keep = obj->shared_from_this();  // Release may drop the last owner
+        if (KeptObjects::Release(obj)) obj->MarkDestroyed();
+        return;
     }
     mPendingDestroy.push_back(obj->shared_from_this());
 }
