@@ -60,9 +60,7 @@ int main(int argc, char** argv) {
 
     gs::ServeOptions serve;
     auto* serveCmd = app.add_subcommand("serve", "run the demo's update, platform and game servers on loopback");
-    serveCmd->add_option("--dir", serve.dir, "the directory the update server serves")->required();
-    serveCmd->add_option("--info", serve.infoFile, "write the servers' addresses to this file (NAME=VALUE lines)");
-    serveCmd->add_option("--lifetime", serve.lifetimeSeconds, "stop after this many seconds (default 600)");
+    gs::AddServeOptions(serveCmd, serve);
 
     gs::MakeUpdateOptions mk;
     auto* mkCmd = app.add_subcommand("make-update", "pack a directory into an update pack and list it in a patch list");
@@ -91,7 +89,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (*serveCmd) return gs::Serve(serve);
+    if (*serveCmd) return gs::RunServeProgram(serve);
 
     if (*newCmd) {
         try {
