@@ -18,6 +18,10 @@ find_package(ZLIB REQUIRED)
 # Text layout and metrics (and later drawing): Pango over Cairo, fonts
 # through fontconfig.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+# Sound: files decoded and the mix written by libsndfile; the mix rendered by
+# OpenAL Soft.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(gs_asio INTERFACE)

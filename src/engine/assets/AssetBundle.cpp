@@ -24,6 +24,11 @@ namespace gs {
 namespace {
 bool gLoose = false;
 
+std::map<PackKind, AssetBundle::KindReader>& KindReaders() {
+    static std::map<PackKind, AssetBundle::KindReader> readers;
+    return readers;
+}
+
 // Width and height from a PNG's IHDR chunk; zero when the bytes are not PNG.
 std::pair<int, int> PngSize(std::string_view b) {
     if (b.size() < 24 || b.substr(1, 3) != "PNG") return {0, 0};
@@ -72,6 +77,8 @@ std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
     return bundle;
 }
 }  // namespace
+
+void AssetBundle::SetKindReader(PackKind kind, KindReader reader) { KindReaders()[kind] = std::move(reader); }
 
 void AssetBundle::SetLooseFilesAllowed(bool allowed) { gLoose = allowed; }
 bool AssetBundle::LooseFilesAllowed() { return gLoose; }
@@ -165,6 +172,13 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
                 obj = std::make_shared<AssetBundleManifest>(std::move(direct));
             }
             break;
+        case PackKind::Audio: {
+            auto reader = KindReaders().find(item.kind);
+            std::string why = "no reader for " + std::string(PackKindName(item.kind)) + " objects";
+            if (reader != KindReaders().end()) obj = reader->second(item.name, std::move(data), &why);
+            if (!obj) Console::LogError("pack " + mPath + ": object '" + item.name + "': " + why);
+            break;
+        }
     }
     mLoaded[index] = obj;
     return obj;

@@ -5,6 +5,7 @@
 //
 // Development targets may allow loose files: a file at a pack path that is
 // not a pack serves as a pack holding one text object named after the file.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,13 @@ public:
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     // Same, completing in a later frame.
     static std::shared_ptr<class AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+    // Makes the objects of a kind that a module above this one decodes (audio
+    // clips): given an entry's name and bytes, the object, or nullptr with
+    // the reason in `error`. Set at start; an entry of a kind without a
+    // reader gives no object, with a console error.
+    using KindReader = std::function<std::shared_ptr<Object>(const std::string& name, std::string bytes, std::string* error)>;
+    static void SetKindReader(PackKind kind, KindReader reader);
 
     static void SetLooseFilesAllowed(bool allowed);
     static bool LooseFilesAllowed();
