@@ -12,6 +12,7 @@
 #include "boot/Boot.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SourceTree.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
@@ -107,6 +108,9 @@ int Run(const RunOptions& o) {
         world.SetClock(std::make_unique<SteadyClock>());
     }
 
+    if (!o.audioOut.empty())
+        if (auto bad = AudioSystem::StartMix(o.audioOut)) return Fail("--audio-out: " + *bad);
+
     RegisterAll();
     try {
         LoadFirstScene((fs::path(Application::AssetsDir()) / "first-scene.json").string());
@@ -133,6 +137,7 @@ int Run(const RunOptions& o) {
             }
         }
     }
+    AudioSystem::StopMix();
     world.DestroyAll();
     input.Stop();
     StopWorkers();

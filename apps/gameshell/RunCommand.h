@@ -19,6 +19,7 @@ struct RunOptions {
     std::string input;              // a timed input script to play (empty: none)
     std::string recordInput;        // where to write the input received (empty: nowhere)
     bool listSettings = false;      // print the settings instead of running
+    std::string audioOut;           // where to write the mix of what plays (empty: nothing is mixed)
 };
 
 // The process exit status: 0 when the game quit or the frame limit was

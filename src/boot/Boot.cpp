@@ -12,6 +12,7 @@
 #include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
 #include "engine/assets/SceneDocument.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
@@ -66,6 +67,7 @@ void RegisterAll() {
     RegisterRenderComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterAudioComponents();
     RegisterWidgetComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
