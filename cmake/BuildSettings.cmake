@@ -66,5 +66,18 @@ gs_setting(GS_NET_THREADS          net.threads           "2"        int "1..64" 
 gs_setting(GS_NET_RECEIVE_LIMIT    net.receive.limit     "67108864" int "1..9223372036854775807" "bytes of received records one session may hold before they reach the scripts; reading waits above it")
 gs_setting(GS_NET_RUN_BUDGET       net.run.budget        "8"        int "1..1000" "milliseconds a frame may spend delivering received records (at least one a frame)")
 
+# The device's screen in the headless run. The safe area (the part clear of
+# notches and rounded corners) is per profile: "x,y,width,height" in pixels
+# from the bottom left; empty for the whole screen.
+gs_setting(GS_SCREEN_WIDTH         screen.width          "1080"     int "1..16384" "screen width in pixels")
+gs_setting(GS_SCREEN_HEIGHT        screen.height         "1920"     int "1..16384" "screen height in pixels")
+gs_setting(GS_SCREEN_DPI           screen.dpi            "440"      int "1..2000" "screen density in dots per inch")
+gs_setting(GS_SAFE_AREA_ANDROID    screen.safearea.android "" text "" "safe area on the android profile: x,y,width,height in pixels (empty: the whole screen)")
+gs_setting(GS_SAFE_AREA_IOS        screen.safearea.ios   ""         text "" "safe area on the ios profile: x,y,width,height in pixels (empty: the whole screen)")
+gs_setting(GS_SAFE_AREA_WINDOWS    screen.safearea.windows "" text "" "safe area on the windows profile: x,y,width,height in pixels (empty: the whole screen)")
+gs_setting(GS_SAFE_AREA_EDITOR     screen.safearea.editor "" text "" "safe area on the editor profile: x,y,width,height in pixels (empty: the whole screen)")
+gs_setting(GS_SORTING_LAYERS       render.sorting.layers "Default"  text "" "sorting layers in drawing order, comma separated (Default is always one)")
+gs_setting(GS_TEXT_ENCODING        text.encoding         "UTF-8"    text "1.." "the platform's default text encoding (an iconv name: UTF-8, GB18030, ...)")
+
 configure_file(${PROJECT_SOURCE_DIR}/cmake/BuildSettingsTable.h.in
                ${PROJECT_BINARY_DIR}/generated/shell/BuildSettingsTable.h @ONLY)

@@ -18,6 +18,8 @@ find_package(ZLIB REQUIRED)
 # Text layout and metrics (and later drawing): Pango over Cairo, fonts
 # through fontconfig.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+# Pictures in packs.
+find_package(PNG REQUIRED)
 # Sound: files decoded and the mix written by libsndfile; the mix rendered by
 # OpenAL Soft.
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

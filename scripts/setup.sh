@@ -8,7 +8,7 @@ packages=(
   liblua5.4-dev libasio-dev libcurl4-openssl-dev nlohmann-json3-dev
   libpugixml-dev libarchive-dev nettle-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev libssl-dev
-  openssl nginx ca-certificates libclang-rt-14-dev
+  libpng-dev openssl nginx ca-certificates libclang-rt-14-dev
   libpango1.0-dev libcairo2-dev fonts-dejavu-core fonts-wqy-microhei
   libsndfile1-dev libopenal-dev
   unzip curl

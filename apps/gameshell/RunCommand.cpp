@@ -10,11 +10,13 @@
 #include "RunInput.h"
 #include "ScriptWatch.h"
 #include "boot/Boot.h"
+#include "boot/DeviceSettings.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SourceTree.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/World.h"
 #include "scripting/LuaManager.h"
 #include "shell/BuildSettings.h"
@@ -75,6 +77,7 @@ void UsePackage(const RunOptions& o) {
 
 int Run(const RunOptions& o) {
     if (auto bad = ApplySettingOptions(o.sets, o.target)) return Fail(*bad);
+    if (auto bad = ApplyDeviceSettings()) return Fail(*bad);
     if (o.listSettings) {
         PrintSettings(stdout);
         return 0;
@@ -126,8 +129,9 @@ int Run(const RunOptions& o) {
         world.Tick();
         ++frames;
         if (!o.fixedDt) {
-            // Real time: pace frames at the target rate.
-            int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+            // Real time: pace frames at the rate the vertical sync or the
+            // target frame rate gives.
+            int fps = QualitySettings::EffectiveFrameRate();
             next += std::chrono::nanoseconds(1'000'000'000LL / fps);
             auto now = clock::now();
             if (next > now) {

@@ -1,14 +1,15 @@
 // Loopback end to end: records per second delivered through AuthcManager.Run
-// to a Lua "DispatchProtocol", with RC4 and MPPC on, against two anchors fed
-// the same byte stream by the same peer:
-//   - a bare Asio read loop that only moves the bytes into memory;
-//   - a bare loop on one thread that reads, deciphers, decompresses, cuts the
-//     records and hands each to the same Lua function: the work that cannot
-//     be avoided, so the ratio to it is what the socket threads, the queues
-//     and Run cost on top.
-// And the Lua calls alone, on records cut beforehand: no design that makes
-// one Lua call per record on the main thread can beat that rate, so it bounds
-// the first ratio from above. Also the heap held by one idle connected session.
+// to a Lua "DispatchProtocol", with RC4 and MPPC on, against the minimal
+// loop: written by hand on one thread, it does the work that no design can
+// avoid on the same bytes from the same peer: read from the socket, RC4, MPPC,
+// cut the frames in place, and one lua_pcall per record to the same handler,
+// which reads p.Type and p.Data.Length from a hand-made userdata (the bytes
+// inline, a checked metatable, no finaliser; p.Data a second userdata that
+// keeps the first alive). The ratio is the minimal loop's time over ours, one
+// pair of rounds at a time, the order swapped every round.
+//
+// For information: a bare Asio read loop (what the socket alone costs), and
+// the heap held by one idle keyed session.
 #include <malloc.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,17 +42,19 @@ using Authc::AuthcSessionType;
 using gs::lua::LuaRef;
 using gs::peers::GameServerPeer;
 
-constexpr int kRecords = 20000;
+constexpr int kRecords = 40000;
 constexpr int kPayload = 64;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 const std::vector<uint8_t> kKey = {0x10, 0x22, 0x34, 0x46, 0x58, 0x6a};
+
+Authc::Octets Key() { return Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())); }
 
 // What a keyed, compressing server sends for kRecords records: each frame
 // compressed as one message, then the whole enciphered.
 std::vector<uint8_t> ServerStream() {
     gs::peers::MppcCompressor compressor;
     Authc::ARCFourSecurity rc4;
-    rc4.SetParameter(Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())));
+    rc4.SetParameter(Key());
     std::vector<uint8_t> out;
     uint8_t payload[kPayload];
     for (int i = 0; i < kRecords; ++i) {
@@ -76,134 +80,243 @@ end
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+int Count(lua_State* L) {
+    lua_getglobal(L, "count");
+    const auto n = static_cast<int>(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return n;
+}
+
+// A peer that only sends what it is told, and a blocking socket connected to it.
+struct Wire {
+    Wire() : peer(Options()), socket(io) {
+        socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address(peer.Address()), peer.Port()));
+    }
+    static GameServerPeer::Options Options() {
+        GameServerPeer::Options o;
+        o.replyKeepAlive = false;
+        o.echo = false;
+        return o;
+    }
+    GameServerPeer peer;
+    asio::io_context io;
+    asio::ip::tcp::socket socket;
+};
+
 // One round through the manager and the script; seconds, or a negative value on failure.
 double OursRound(lua_State* L, const std::vector<uint8_t>& stream) {
-    GameServerPeer::Options o;
-    o.replyKeepAlive = false;
-    o.echo = false;
-    GameServerPeer peer(o);
+    GameServerPeer peer(Wire::Options());
     auto& m = AuthcManager::GetInstance();
     gs::lua::RunChunk(L, "count = 0 connected = false", "=bench");
     m.Connect(AuthcSessionType::Logic, peer.Address(), peer.Port(), true);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     while (!LuaRef::Global(L, "connected").As<bool>().value_or(false) && Clock::now() < deadline) m.Run();
     auto in = std::make_shared<Authc::DecomARC4Scurity>();
-    in->SetParameter(Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())));
+    in->SetParameter(Key());
     m.SetInSecurity(m.GetSession(AuthcSessionType::Logic), in);
     if (!peer.WaitAccepted(1)) return -1;
     const auto t0 = Clock::now();
     peer.SendRaw(stream);
-    while (LuaRef::Global(L, "count").As<int>().value_or(0) < kRecords && Clock::now() < deadline) m.Run();
+    // The frame loop as fast as it goes; a frame that found nothing gives
+    // the processor away, as the minimal loop waits in its read.
+    for (int seen = 0; seen < kRecords && Clock::now() < deadline;) {
+        m.Run();
+        const int now = Count(L);
+        if (now == seen) std::this_thread::yield();
+        seen = now;
+    }
     const auto t1 = Clock::now();
-    const bool done = LuaRef::Global(L, "count").As<int>().value_or(0) == kRecords;
+    const bool done = Count(L) == kRecords;
     m.Close();
     return done ? Seconds(t0, t1) : -1;
 }
 
-// The same bytes read, deciphered, decompressed and cut by a bare loop that
-// calls the same Lua function for each record, on this thread.
-double DirectRound(lua_State* L, const std::vector<uint8_t>& stream) {
-    GameServerPeer::Options o;
-    o.replyKeepAlive = false;
-    o.echo = false;
-    GameServerPeer peer(o);
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address(peer.Address()), peer.Port()));
-    if (!peer.WaitAccepted(1)) return -1;
+// The minimal loop's record: type and data bytes inline after this header.
+struct Record {
+    int32_t typeLength;
+    int32_t dataLength;
+    const uint8_t* Bytes() const { return reinterpret_cast<const uint8_t*>(this + 1); }
+};
+struct View {
+    const uint8_t* data;
+    int32_t length;
+};
+
+// __index of a record; upvalues: "Type", "Data", the record metatable, the view metatable.
+int RecordIndex(lua_State* L) {
+    if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(3))) return luaL_error(L, "not a record");
+    lua_pop(L, 1);
+    const auto* r = static_cast<const Record*>(lua_touserdata(L, 1));
+    if (lua_rawequal(L, 2, lua_upvalueindex(1))) {
+        lua_pushlstring(L, reinterpret_cast<const char*>(r->Bytes()), static_cast<size_t>(r->typeLength));
+        return 1;
+    }
+    if (lua_rawequal(L, 2, lua_upvalueindex(2))) {
+        auto* v = static_cast<View*>(lua_newuserdatauv(L, sizeof(View), 1));
+        v->data = r->Bytes() + r->typeLength;
+        v->length = r->dataLength;
+        lua_pushvalue(L, 1);
+        lua_setiuservalue(L, -2, 1);
+        lua_pushvalue(L, lua_upvalueindex(4));
+        lua_setmetatable(L, -2);
+        return 1;
+    }
+    return 0;
+}
+
+// __index of a view; upvalues: "Length", the view metatable.
+int ViewIndex(lua_State* L) {
+    if (!lua_getmetatable(L, 1) || !lua_rawequal(L, -1, lua_upvalueindex(2))) return luaL_error(L, "not a view");
+    lua_pop(L, 1);
+    if (lua_rawequal(L, 2, lua_upvalueindex(1))) {
+        lua_pushinteger(L, static_cast<const View*>(lua_touserdata(L, 1))->length);
+        return 1;
+    }
+    return 0;
+}
+
+// The two metatables of the minimal loop, in the registry.
+int RecordMetatable(lua_State* L) {
+    lua_newtable(L);  // view
+    const int view = lua_gettop(L);
+    lua_pushliteral(L, "Length");
+    lua_pushvalue(L, view);
+    lua_pushcclosure(L, &ViewIndex, 2);
+    lua_setfield(L, view, "__index");
+    lua_newtable(L);  // record
+    const int record = lua_gettop(L);
+    lua_pushliteral(L, "Type");
+    lua_pushliteral(L, "Data");
+    lua_pushvalue(L, record);
+    lua_pushvalue(L, view);
+    lua_pushcclosure(L, &RecordIndex, 4);
+    lua_setfield(L, record, "__index");
+    const int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    return ref;
+}
+
+// The same bytes through the minimal loop, on this thread.
+double MinimalRound(lua_State* L, const std::vector<uint8_t>& stream) {
+    Wire wire;
+    if (!wire.peer.WaitAccepted(1)) return -1;
     gs::lua::RunChunk(L, "count = 0", "=bench");
-    const LuaRef module = LuaRef::Global(L, "LuaProtocolManager");
-    const LuaRef dispatch = module.Get("DispatchProtocol");
+    lua_getglobal(L, "LuaProtocolManager");
+    lua_getfield(L, -1, "DispatchProtocol");
+    const int dispatch = luaL_ref(L, LUA_REGISTRYINDEX);
+    const int module = luaL_ref(L, LUA_REGISTRYINDEX);
+    const int meta = RecordMetatable(L);
+
     Authc::DecomARC4Scurity in;
-    in.SetParameter(Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())));
+    in.SetParameter(Key());
     Authc::Octets block(64 * 1024);
-    Authc::Octets pending;
-    std::vector<Authc::Protocol> records;
+    std::vector<uint8_t> pending;  // an incomplete frame carried over
     size_t total = 0;
     const auto t0 = Clock::now();
-    peer.SendRaw(stream);
+    wire.peer.SendRaw(stream);
     std::error_code ec;
     while (total < stream.size() && !ec) {
-        const size_t n = socket.read_some(asio::buffer(block.Buffer(), static_cast<size_t>(block.Capacity())), ec);
+        block.Length(0);
+        const size_t n = wire.socket.read_some(asio::buffer(block.Buffer(), static_cast<size_t>(block.Capacity())), ec);
         total += n;
         block.Length(static_cast<int32_t>(n));
         in.Update(block);
-        const int32_t need = pending.Length() + block.Length();
-        if (pending.Capacity() < need) pending.Resize(std::max(need, pending.Capacity() * 2));
-        pending.Insert(block.Buffer(), block.Length());
-        block.Length(0);
-        if (Authc::Protocol::Cut(pending, records)) return -1;
-        for (auto& r : records) gs::lua::Call(L, dispatch, module, std::move(r));
-        records.clear();
+        const uint8_t* p = block.Buffer();
+        size_t left = static_cast<size_t>(block.Length());
+        if (!pending.empty()) {
+            pending.insert(pending.end(), p, p + left);
+            p = pending.data();
+            left = pending.size();
+        }
+        while (left >= 6) {
+            const auto typeLength = static_cast<int32_t>(p[0] << 8 | p[1]);
+            if (left < static_cast<size_t>(6 + typeLength)) break;
+            const uint8_t* q = p + 2 + typeLength;
+            const auto dataLength = static_cast<int32_t>(uint32_t{q[0]} << 24 | uint32_t{q[1]} << 16 |
+                                                         uint32_t{q[2]} << 8 | q[3]);
+            const size_t frame = static_cast<size_t>(6 + typeLength + dataLength);
+            if (left < frame) break;
+            lua_rawgeti(L, LUA_REGISTRYINDEX, dispatch);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, module);
+            auto* r = static_cast<Record*>(lua_newuserdatauv(L, sizeof(Record) + typeLength + dataLength, 0));
+            r->typeLength = typeLength;
+            r->dataLength = dataLength;
+            auto* bytes = reinterpret_cast<uint8_t*>(r + 1);
+            std::memcpy(bytes, p + 2, static_cast<size_t>(typeLength));
+            std::memcpy(bytes + typeLength, q + 4, static_cast<size_t>(dataLength));
+            lua_rawgeti(L, LUA_REGISTRYINDEX, meta);
+            lua_setmetatable(L, -2);
+            if (lua_pcall(L, 2, 0, 0) != LUA_OK) {
+                std::printf("minimal loop: %s\n", lua_tostring(L, -1));
+                return -1;
+            }
+            p += frame;
+            left -= frame;
+        }
+        std::vector<uint8_t> rest(p, p + left);
+        pending.swap(rest);
     }
     const auto t1 = Clock::now();
-    return LuaRef::Global(L, "count").As<int>().value_or(0) == kRecords ? Seconds(t0, t1) : -1;
-}
-
-// The records of stream, deciphered, decompressed and cut once.
-std::vector<Authc::Protocol> CutStream(const std::vector<uint8_t>& stream) {
-    Authc::DecomARC4Scurity in;
-    in.SetParameter(Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())));
-    Authc::Octets all(stream.data(), static_cast<int32_t>(stream.size()));
-    in.Update(all);
-    std::vector<Authc::Protocol> records;
-    if (Authc::Protocol::Cut(all, records)) records.clear();
-    return records;
-}
-
-// Only the Lua calls: each record moved into the same function, on this thread.
-double LuaOnlyRound(lua_State* L, std::vector<Authc::Protocol> records) {
-    gs::lua::RunChunk(L, "count = 0", "=bench");
-    const LuaRef module = LuaRef::Global(L, "LuaProtocolManager");
-    const LuaRef dispatch = module.Get("DispatchProtocol");
-    const auto t0 = Clock::now();
-    for (auto& r : records) gs::lua::Call(L, dispatch, module, std::move(r));
-    const auto t1 = Clock::now();
-    return LuaRef::Global(L, "count").As<int>().value_or(0) == kRecords ? Seconds(t0, t1) : -1;
+    for (const int ref : {dispatch, module, meta}) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    return Count(L) == kRecords ? Seconds(t0, t1) : -1;
 }
 
 // The same bytes read by a bare Asio loop.
-double AnchorRound(const std::vector<uint8_t>& stream) {
-    GameServerPeer::Options o;
-    o.replyKeepAlive = false;
-    o.echo = false;
-    GameServerPeer peer(o);
-    asio::io_context io;
-    asio::ip::tcp::socket socket(io);
-    socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address(peer.Address()), peer.Port()));
-    if (!peer.WaitAccepted(1)) return -1;
+double BareReadRound(const std::vector<uint8_t>& stream) {
+    Wire wire;
+    if (!wire.peer.WaitAccepted(1)) return -1;
     std::vector<uint8_t> buffer(64 * 1024);
     size_t total = 0;
     const auto t0 = Clock::now();
-    peer.SendRaw(stream);
+    wire.peer.SendRaw(stream);
     std::error_code ec;
-    while (total < stream.size() && !ec) total += socket.read_some(asio::buffer(buffer), ec);
+    while (total < stream.size() && !ec) total += wire.socket.read_some(asio::buffer(buffer), ec);
     return total == stream.size() ? Seconds(t0, Clock::now()) : -1;
 }
 
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
+struct Spread {
+    double min, median, max;
+};
+Spread SpreadOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
 }
 
-// Heap held by one connected session with nothing to do. The server side is
-// a bare listening socket (the kernel completes the handshake without an
+// A connected session keyed both ways, with nothing to do. The server side
+// is a bare listening socket (the kernel completes the handshake without an
 // accept), so that nothing but the session allocates meanwhile.
-size_t IdleSessionHeap() {
-    asio::io_context io;
-    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    Authc::SocketThreads threads(1);
-    const size_t before = mallinfo2().uordblks;
-    auto session = Authc::Session::Create(threads.Context(), asio::ip::make_address("127.0.0.1"),
-                                          acceptor.local_endpoint().port());
+Authc::Session::Ptr IdleKeyedSession(Authc::SocketThreads& threads, uint16_t port) {
+    auto session = Authc::Session::Create(threads.Context(), asio::ip::make_address("127.0.0.1"), port);
     session->SetupKeepAlive(Authc::Protocol::KeepAlive(), 10000);
+    auto out = std::make_shared<Authc::ARCFourSecurity>();
+    out->SetParameter(Key());
+    auto in = std::make_shared<Authc::DecomARC4Scurity>();
+    in->SetParameter(Key());
+    session->OutSecurity(out);
+    session->InSecurity(in);
     session->Connect();
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!session->Connected() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the first keep-alive has left
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return session;
+}
+
+// The heap one more such session holds, averaged over several: a first one
+// has paid for what the event loop makes once for all sessions, and the
+// allocator's caches (a few blocks) spread thin.
+size_t IdleKeyedSessionHeap() {
+    constexpr size_t kSessions = 16;
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    Authc::SocketThreads threads(1);
+    const auto first = IdleKeyedSession(threads, acceptor.local_endpoint().port());
+    std::vector<Authc::Session::Ptr> more;
+    more.reserve(kSessions);
+    const size_t before = mallinfo2().uordblks;
+    for (size_t i = 0; i < kSessions; ++i) more.push_back(IdleKeyedSession(threads, acceptor.local_endpoint().port()));
     const size_t after = mallinfo2().uordblks;
     threads.Stop();
-    return after > before ? after - before : 0;
+    return after > before ? (after - before) / kSessions : 0;
 }
 
 }  // namespace
@@ -217,44 +330,48 @@ int main() {
     gs::RegisterNet(L);
     gs::lua::RunChunk(L, kScript, "=bench");
 
-    const std::vector<Authc::Protocol> cut = CutStream(stream);
-    std::vector<double> ours, anchor, direct, luaOnly, ratios, directRatios, ceilings;
+    // Each round starts from a collected heap, so no round pays for the
+    // garbage of the one before.
+    const auto collected = [&](auto f) {
+        lua_gc(L, LUA_GCCOLLECT);
+        return f();
+    };
+    const auto ours = [&] { return collected([&] { return OursRound(L, stream); }); };
+    const auto minimal = [&] { return collected([&] { return MinimalRound(L, stream); }); };
+    ours();
+    minimal();  // warm both
+    std::vector<double> oursTimes, minimalTimes, bareTimes, ratios;
     for (int i = 0; i < kRounds; ++i) {
-        // Each round starts from a collected heap, so no round pays for the
-        // garbage of the one before.
-        const auto collected = [&](auto f) {
-            lua_gc(L, LUA_GCCOLLECT);
-            return f();
-        };
-        const double a = AnchorRound(stream);
-        const double d = collected([&] { return DirectRound(L, stream); });
-        const double c = collected([&] { return LuaOnlyRound(L, cut); });
-        const double o = collected([&] { return OursRound(L, stream); });
-        if (a <= 0 || d <= 0 || c <= 0 || o <= 0) {
+        double o = 0, m = 0;
+        if (i % 2 == 0) {
+            m = minimal();
+            o = ours();
+        } else {
+            o = ours();
+            m = minimal();
+        }
+        const double b = BareReadRound(stream);
+        if (o <= 0 || m <= 0 || b <= 0) {
             std::printf("round %d failed\n", i);
             return 1;
         }
-        anchor.push_back(a);
-        direct.push_back(d);
-        luaOnly.push_back(c);
-        ours.push_back(o);
-        ratios.push_back(a / o);
-        directRatios.push_back(d / o);
-        ceilings.push_back(a / c);
+        oursTimes.push_back(o);
+        minimalTimes.push_back(m);
+        bareTimes.push_back(b);
+        ratios.push_back(m / o);
     }
-    std::printf("stream: %d records of %d bytes, %zu bytes on the wire (RC4 + MPPC)\n", kRecords, kPayload,
-                stream.size());
-    std::printf("through Run to Lua DispatchProtocol: %.0f records/s (median of %d)\n", kRecords / Median(ours),
-                kRounds);
-    std::printf("bare Asio read loop, same bytes:     %.0f records/s\n", kRecords / Median(anchor));
-    std::printf("bare read + RC4 + MPPC + cut + Lua:  %.0f records/s\n", kRecords / Median(direct));
-    std::printf("Lua calls alone, records cut before: %.0f records/s\n", kRecords / Median(luaOnly));
-    const double ratio = Median(ratios);
-    std::printf("ratio end to end / bare read = %.3f  (goal >= 0.50: %s)\n", ratio, ratio >= 0.5 ? "met" : "NOT met");
-    std::printf("ratio end to end / bare read, cut and Lua call on one thread = %.3f\n", Median(directRatios));
-    std::printf("ceiling of the first ratio with one Lua call per record: bare read / Lua calls alone = %.3f\n",
-                Median(ceilings));
+    const auto rate = [](const std::vector<double>& times) { return kRecords / SpreadOf(times).median; };
+    std::printf("stream: %d records of %d bytes, %zu bytes on the wire (RC4 + MPPC), %d rounds\n", kRecords, kPayload,
+                stream.size(), kRounds);
+    std::printf("through Run to Lua DispatchProtocol:        %.0f records/s (median)\n", rate(oursTimes));
+    std::printf("minimal loop (read, RC4, MPPC, cut, Lua):   %.0f records/s\n", rate(minimalTimes));
+    std::printf("bare Asio read loop, same bytes (for information): %.0f records/s\n", rate(bareTimes));
+    const Spread r = SpreadOf(ratios);
+    std::printf("ratio records to Lua / minimal loop = %.3f (min %.3f, max %.3f)  (goal >= 0.90: %s)\n", r.median,
+                r.min, r.max, r.median >= 0.9 ? "met" : "NOT met");
     AuthcManager::ResetForTests();
-    std::printf("heap held by one idle connected session: %zu bytes\n", IdleSessionHeap());
+    const size_t idle = IdleKeyedSessionHeap();
+    std::printf("heap held by one idle keyed session: %zu bytes  (goal < 16384: %s)\n", idle,
+                idle < 16384 ? "met" : "NOT met");
     return 0;
 }

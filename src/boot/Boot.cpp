@@ -14,11 +14,15 @@
 #include "engine/assets/SceneDocument.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonText.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/rig/RigComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
@@ -36,6 +40,7 @@
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
 #include "ui/WidgetComponents.h"
+#include "shell/LogManager.h"
 #include "update/UpdateDialogTemplates.h"
 #include "update/UpdateDlg.h"
 #include "update/UpdateErrDlg.h"
@@ -65,6 +70,8 @@ void StartUpdate(std::function<void()> finish) {
 
 void RegisterAll() {
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
+    RegisterRigComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
     RegisterAudioComponents();
@@ -88,6 +95,16 @@ void RegisterAll() {
     RegisterBuiltinUpdateDialogs();
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
+    // A damaged preferences file is the game's business: its line goes to
+    // game.log once the log exists (the root component makes it before it
+    // first reads a preference).
+    Preferences::SetErrorSink([](std::string_view line) {
+        if (auto* log = LogManager::GetInstanceNotCreate()) {
+            log->LogError(line);
+        } else {
+            Console::LogError(line);
+        }
+    });
 }
 
 const char* BuiltinFirstScene() {

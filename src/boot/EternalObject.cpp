@@ -1,5 +1,6 @@
 #include "boot/EternalObject.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace gs {

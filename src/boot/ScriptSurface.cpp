@@ -16,6 +16,7 @@ void RegisterScriptSurface(lua_State* L) {
     // Engine basics first: the classes below derive from them.
     RegisterEngineValues(L);
     RegisterEngineCore(L);
+    RegisterEngineRender(L);
     RegisterEngineServices(L);
     RegisterEngineRoutine(L);
     RegisterSystem(L);

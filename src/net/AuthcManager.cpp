@@ -61,7 +61,9 @@ AuthcManager::AuthcManager(std::unique_ptr<ProtocolScriptPort> port, Options opt
         int64_t footprint = 0;
         for (const auto& r : batch) footprint += r.Footprint();
         s->AddUndelivered(footprint);
-        mReceiveQueue.Push(Received{s, std::move(batch)});
+        auto records = std::make_shared<std::vector<Protocol>>(std::move(batch));
+        std::shared_ptr<void> owner = records;
+        mReceiveQueue.Push(Received{s, std::move(records), std::move(owner)});
     });
     mAuthcClient->ExceptionDelegate([this](const Session::Ptr& s, EErrors kind, int32_t code,
                                            const std::string& message) {
@@ -157,7 +159,7 @@ void AuthcManager::ClearMessageQueue() {
 
 void AuthcManager::Credit(Received& b, bool all) {
     if (all)
-        for (size_t i = b.next; i < b.records.size(); ++i) b.credit += b.records[i].Footprint();
+        for (size_t i = b.next; i < b.records->size(); ++i) b.credit += (*b.records)[i].Footprint();
     if (b.credit != 0) b.session->Delivered(b.credit);
     b.credit = 0;
 }
@@ -184,20 +186,40 @@ void AuthcManager::DeliverRecords() {
     mDelivering = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&mDelivering, [](bool* d) { *d = false; });
     for (auto& b : mReceiveQueue.TakeAll()) mReceiving.push_back(std::move(b));
+    if (mReceiving.empty()) return;
     const uint64_t clears = mClears.load();
-    const auto deadline = std::chrono::steady_clock::now() + mOptions.runBudget;
+    // The clock is read every stride records: the stride doubles while
+    // records are quick and halves when they are slow, so the budget holds
+    // to within a few tens of microseconds at the cost of a few readings.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + mOptions.runBudget;
+    auto last = Clock::now();
+    int stride = 1;
+    int sinceCheck = 0;
     bool first = true;
     while (!mReceiving.empty()) {
         Received& b = mReceiving.front();
-        while (b.next < b.records.size()) {
-            if (!first && std::chrono::steady_clock::now() >= deadline) {
-                Credit(b);
-                return;
+        std::vector<Protocol>& records = *b.records;
+        while (b.next < records.size()) {
+            if (!first && ++sinceCheck >= stride) {
+                sinceCheck = 0;
+                const auto now = Clock::now();
+                if (now >= deadline) {
+                    Credit(b);
+                    return;
+                }
+                const auto took = now - last;
+                last = now;
+                if (took < std::chrono::microseconds(10) && stride < 64) {
+                    stride *= 2;
+                } else if (took > std::chrono::microseconds(40) && stride > 1) {
+                    stride /= 2;
+                }
             }
             first = false;
-            Protocol& p = b.records[b.next++];
+            Protocol& p = records[b.next++];
             b.credit += p.Footprint();
-            if (mPort) mPort->DispatchProtocol(std::move(p));
+            if (mPort) mPort->DispatchFromBatch(p, b.batch);
             // A clear has credited and dropped every batch, b among them.
             if (mClears.load() != clears) return;
         }
@@ -242,8 +264,8 @@ void AuthcManager::Run() {
 
 size_t AuthcManager::ReceiveQueueSize() const {
     size_t n = 0;
-    mReceiveQueue.ForEach([&](const Received& b) { n += b.records.size() - b.next; });
-    for (const auto& b : mReceiving) n += b.records.size() - b.next;
+    mReceiveQueue.ForEach([&](const Received& b) { n += b.records->size() - b.next; });
+    for (const auto& b : mReceiving) n += b.records->size() - b.next;
     return n;
 }
 

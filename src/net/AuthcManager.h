@@ -14,7 +14,9 @@
 //
 // Received records travel in batches: a session hands over the records of
 // one receive at once, they enter the receive queue under one lock, and Run
-// moves each record into the script's value instead of copying it. Run
+// lends each record to the port where it lies (DispatchFromBatch): the script
+// port hands it to Lua without a copy, the batch kept alive by one Lua value
+// for all its records. Run
 // delivers records for at most the frame budget (at least one a frame) and
 // keeps the rest, in order, for the next frames; each session's undelivered
 // records are bounded (Options::receiveLimit), the session reading no more
@@ -145,9 +147,12 @@ public:
 
 private:
     // The records of one receive of a session, and how far Run has got.
+    // They are delivered in place: the port may lend them out for as long as
+    // it keeps batch, which owns records.
     struct Received {
         Session::Ptr session;
-        std::vector<Protocol> records;
+        std::shared_ptr<std::vector<Protocol>> records;
+        std::shared_ptr<void> batch;
         size_t next = 0;      // the records before it are delivered
         int64_t credit = 0;   // their footprint, not yet given back to the session
     };

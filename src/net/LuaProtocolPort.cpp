@@ -65,6 +65,15 @@ void LuaProtocolPort::DispatchProtocol(Protocol pro) {
     if (mDispatchProtocol) gs::lua::Call(mLuaEnv, mDispatchProtocol, mLuaModule, std::move(pro));
 }
 
+void LuaProtocolPort::DispatchFromBatch(Protocol& pro, const std::shared_ptr<void>& batch) {
+    if (!mDispatchProtocol) return;
+    if (batch.get() != mBatch) {
+        mBatchHolder = LuaRef::Holding(mLuaEnv, batch);
+        mBatch = batch.get();
+    }
+    gs::lua::Call(mLuaEnv, mDispatchProtocol, mLuaModule, gs::lua::Lent<Protocol>{pro, mBatchHolder});
+}
+
 void LuaProtocolPort::ExceptionProcess(const AuthcException& e) {
     if (!mExceptionProcess) return;
     LuaRef t = NewTable(mLuaEnv, "message", e.message);

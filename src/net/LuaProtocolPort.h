@@ -9,6 +9,8 @@
 // only, like every Lua call; script errors go to the state's error sink.
 #include <lua.hpp>
 
+#include <memory>
+
 #include "net/ProtocolScriptPort.h"
 #include "scripting/lua/LuaRef.h"
 
@@ -27,6 +29,9 @@ public:
     // DispatchProtocol(module, record); the script reads Type and Data. The
     // record moves into the script's value.
     void DispatchProtocol(Protocol pro) override;
+    // The same, the script's value lent from the batch: one Lua holder per
+    // batch keeps it, so a record costs no copy and no finaliser of its own.
+    void DispatchFromBatch(Protocol& pro, const std::shared_ptr<void>& batch) override;
     // ExceptionProcess(module, { code = e.code, message = e.message })
     void ExceptionProcess(const AuthcException& e) override;
 
@@ -37,6 +42,9 @@ private:
     gs::lua::LuaRef mOnDisconnect;
     gs::lua::LuaRef mDispatchProtocol;
     gs::lua::LuaRef mExceptionProcess;
+    // The holder of the batch being delivered, and that batch.
+    gs::lua::LuaRef mBatchHolder;
+    const void* mBatch = nullptr;
 };
 
 }  // namespace Authc

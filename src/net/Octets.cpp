@@ -72,6 +72,15 @@ Octets Octets::Share(const Octets& x) {
     return o;
 }
 
+Octets Octets::Share(const Octets& x, int32_t pos, int32_t length, int32_t capacity) {
+    Octets o;
+    if (capacity <= 0) return o;
+    o._buffer = std::shared_ptr<uint8_t[]>(x._buffer, x._buffer.get() + pos);
+    o._length = length;
+    o._capacity = capacity;
+    return o;
+}
+
 void Octets::Insert(const uint8_t* data, int32_t length) { Insert(data, 0, length, _length); }
 
 void Octets::Insert(const uint8_t* data, int32_t length, int32_t pos) { Insert(data, 0, length, pos); }

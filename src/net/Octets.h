@@ -34,6 +34,11 @@ public:
     // The system's sharing constructor Octets(Octets x): x's length and
     // capacity over x's very storage (no copy), Pos 0.
     static Octets Share(const Octets& x);
+    // A buffer over x's storage from index pos (no copy): length valid bytes
+    // and room for capacity, within x's capacity (the caller's limit). It
+    // keeps the storage alive; writes within it reach x, growth moves it to
+    // storage of its own.
+    static Octets Share(const Octets& x, int32_t pos, int32_t length, int32_t capacity);
 
     // Append the first length bytes of data. Nothing happens for a null data
     // or length < 1; the storage grows to exactly the new length if needed.

@@ -8,7 +8,9 @@ namespace Authc {
 // Cut reads the frame header straight from the storage instead of through
 // OctetsStream: an incomplete tail is the normal state of a receive buffer, and
 // throwing for it on every block would cost more than the cut itself. The
-// outcome is the same as UnmarshalString + UnmarshalInt32 + UnmarshalOctets(m).
+// outcome is the same as UnmarshalString + UnmarshalInt32 + UnmarshalOctets(m),
+// except that the data are slices of the buffer's storage: one allocation per
+// cut (the new storage for what is left) instead of one per record.
 
 Authc::Octets Protocol::Encode() const {
     Authc::Octets out;
@@ -38,6 +40,7 @@ std::optional<std::string> Protocol::Cut(Authc::Octets& buffer, std::vector<Prot
     const uint8_t* b = buffer.Buffer();
     const int64_t length = buffer.Length();
     int64_t consumed = 0;
+    bool sliced = false;
     std::optional<std::string> error;
     while (consumed < length) {
         const int64_t left = length - consumed;
@@ -70,11 +73,21 @@ std::optional<std::string> Protocol::Cut(Authc::Octets& buffer, std::vector<Prot
             break;
         }
         if (left < frame) break;
+        const auto at = static_cast<int32_t>(consumed + 6 + n);
         out.emplace_back(OctetsStream::DecodeUtf8(p + 2, static_cast<size_t>(n)),
-                         Authc::Octets(q + 4, m));
+                         m > 0 ? Authc::Octets::Share(buffer, at, m, m) : Authc::Octets());
+        sliced = sliced || m > 0;
         consumed += frame;
     }
-    buffer.Erase(0, static_cast<int32_t>(consumed));
+    if (sliced) {
+        // The records own the storage now; the rest starts over in new storage.
+        Authc::Octets rest(buffer.Capacity());
+        rest.Insert(b + consumed, static_cast<int32_t>(length - consumed));
+        rest.Pos(buffer.Pos());
+        buffer = std::move(rest);
+    } else {
+        buffer.Erase(0, static_cast<int32_t>(consumed));
+    }
     return error;
 }
 

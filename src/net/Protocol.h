@@ -51,7 +51,10 @@ public:
     // sound, or the description of a frame that can never be cut: a negative
     // text or data count, or a frame larger than maxFrame bytes. Records before
     // a bad frame are still cut and removed; the bad frame stays at the front,
-    // and the caller is expected to give up on the stream.
+    // and the caller is expected to give up on the stream. The records' data
+    // are slices of buffer's storage, not copies: once a record with data is
+    // cut, buffer moves what is left to storage of its own (of the same
+    // capacity), and the old storage lives on with the records.
     [[nodiscard]] static std::optional<std::string> Cut(Authc::Octets& buffer, std::vector<Protocol>& out,
                                                         int32_t maxFrame = DefaultMaxFrame);
 

@@ -2,7 +2,9 @@
 // ProtocolScriptPort: where the network manager delivers what the sessions
 // reported, on the main thread. The shell fulfils it with the script table
 // "LuaProtocolManager"; tests fulfil it with a recorder.
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "net/AuthcException.h"
 #include "net/AuthcSessionType.h"
@@ -23,6 +25,13 @@ public:
     virtual void OnDisconnet(const std::string& failType) = 0;
     // One record received; the port owns it from here (moved, not copied).
     virtual void DispatchProtocol(Protocol pro) = 0;
+    // One record of those received together, which batch owns: a port that
+    // hands the record on by reference keeps batch as long as the record is
+    // reachable. By default the record moves on to DispatchProtocol.
+    virtual void DispatchFromBatch(Protocol& pro, const std::shared_ptr<void>& batch) {
+        (void)batch;
+        DispatchProtocol(std::move(pro));
+    }
     // One error reported.
     virtual void ExceptionProcess(const AuthcException& e) = 0;
 };

@@ -164,8 +164,14 @@ void Session::StartReceive() {
         Fail(Failure::ReceiveStartDisposed, 0, "receive: socket already closed");
         return;
     }
-    receiveAsk = inBuffer.Capacity();
-    client->async_read_some(asio::buffer(inBuffer.Buffer(), static_cast<size_t>(receiveAsk)),
+    // Bytes are read straight into the receive buffer's free room, with
+    // space to spare for a transform that makes more of them (decompression).
+    const int32_t room = receiveAsk > BufferSize ? 2 * receiveAsk : receiveAsk;
+    const int32_t need = receiveBuffer.Length() + room;
+    if (receiveBuffer.Capacity() < need)
+        receiveBuffer.Resize(std::max(need, receiveBuffer.Capacity() + receiveBuffer.Capacity() / 2));
+    client->async_read_some(asio::buffer(receiveBuffer.Buffer() + receiveBuffer.Length(),
+                                         static_cast<size_t>(receiveAsk)),
                             asio::bind_executor(strand, [self = shared_from_this()](const std::error_code& ec,
                                                                                   size_t n) { self->OnReceive(ec, n); }));
 }
@@ -195,22 +201,26 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
     const bool filled = static_cast<int32_t>(n) == receiveAsk;
     std::optional<std::string> bad;
     try {
-        inBuffer.Length(static_cast<int32_t>(n));
-        Transform(*inSecurity, inBuffer);
-        // Octets grows to the exact length; a receive buffer that grows by
-        // doubling copies each byte a bounded number of times instead.
-        const int32_t need = receiveBuffer.Length() + inBuffer.Length();
-        if (receiveBuffer.Capacity() < need) receiveBuffer.Resize(std::max(need, receiveBuffer.Capacity() * 2));
-        receiveBuffer.Insert(inBuffer.Buffer(), inBuffer.Length());
-        inBuffer.Length(0);
+        // The transform works on the new bytes where they are; one that
+        // needs more room than is left hands back storage of its own, which
+        // is then appended.
+        const int32_t at = receiveBuffer.Length();
+        Octets block = Octets::Share(receiveBuffer, at, static_cast<int32_t>(n), receiveBuffer.Capacity() - at);
+        Transform(*inSecurity, block);
+        if (block.Buffer() == receiveBuffer.Buffer() + at) {
+            receiveBuffer.Length(at + block.Length());
+        } else {
+            const int32_t need = at + block.Length();
+            if (receiveBuffer.Capacity() < need) receiveBuffer.Resize(std::max(need, receiveBuffer.Capacity() * 2));
+            receiveBuffer.Insert(block.Buffer(), block.Length());
+        }
         bad = Protocol::Cut(receiveBuffer, records, limits.maxFrame);
     } catch (const std::exception& e) {
         bad = std::string("incoming transform failed: ") + e.what();
     }
-    // A receive that filled the buffer suggests more is waiting: read in
+    // A receive that filled its block suggests more is waiting: read in
     // larger blocks (bounded) so that a busy stream costs fewer receives.
-    if (filled && inBuffer.Capacity() < MaxReceiveBlock)
-        inBuffer.Resize(std::min(inBuffer.Capacity() * 2, MaxReceiveBlock));
+    if (filled && receiveAsk < MaxReceiveBlock) receiveAsk = std::min(receiveAsk * 2, MaxReceiveBlock);
     Deliver(records);
     records.clear();
     if (bad) {

@@ -14,6 +14,11 @@
 // rest of a partial send. Handlers capture shared_from_this(): a session
 // lives while an operation of it is pending, so make sessions with Create.
 //
+// Receiving. Bytes are read straight into the free room of the receive
+// buffer and the incoming transform works on them there where it can; the
+// records cut out keep slices of that storage (Protocol::Cut), so a
+// receive's payloads are never copied one by one.
+//
 // State. One value says where a connection is (State): the strand moves it,
 // any thread reads it (Connected), and the scripts' Connected setter may
 // mark a connected session as not connected. Keep-alive bookkeeping, the
@@ -89,7 +94,7 @@ public:
 
     static constexpr int32_t BufferSize = 1024;
     // The largest block one receive asks for; receives start at BufferSize
-    // and double while they fill the buffer.
+    // and double while they fill their block.
     static constexpr int32_t MaxReceiveBlock = 16 * 1024;
     // Code of the error reported for a record stream that can never be cut
     // (negative counts, a frame above the largest accepted size, a transform
@@ -232,10 +237,9 @@ private:
     std::optional<asio::ip::tcp::socket> client;
     std::shared_ptr<Security> inSecurity;
     std::shared_ptr<Security> outSecurity;
-    Octets inBuffer{BufferSize};
     Octets receiveBuffer;
     std::vector<Protocol> records;
-    int32_t receiveAsk = 0;
+    int32_t receiveAsk = BufferSize;
     std::atomic<bool> readingHeld{false};  // read anywhere, written here
     Octets inFlight;  // what the running socket send was given; empty when none runs
     Octets queued;    // transformed bytes waiting for the next socket send

@@ -12,7 +12,8 @@ using Authc::Protocol;
 void RegisterProtocol(lua_State* L) {
     lua::ClassBuilder<Protocol>(L, "Authc.Protocol")
         .Factory([] { return Protocol(); }, [](std::string type, const Octets& data) { return Protocol(std::move(type), data); })
-        .Property("Type", [](const Protocol& p) { return p.Type(); }, [](Protocol& p, std::string t) { p.Type(std::move(t)); })
+        .Property("Type", [](const Protocol& p) -> const std::string& { return p.Type(); },
+                  [](Protocol& p, std::string t) { p.Type(std::move(t)); })
         .Property("Data", [](Protocol& p) -> Octets& { return p.Data(); },
                   [](Protocol& p, const Octets& d) { p.Data(d); });
 }

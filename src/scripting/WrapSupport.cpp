@@ -128,7 +128,7 @@ void InstallComponentAccess(lua_State* L, lua::TypeInfo& info, lua_CFunction ind
 
 }  // namespace detail
 
-bool TypeArg::Matches(const Component& c) const {
+bool TypeArg::operator()(const Component& c) const {
     if (info) return info->fromObject && info->fromObject(const_cast<Component*>(&c)) != nullptr;
     return c.TypeName() == name;
 }

@@ -124,8 +124,11 @@ struct LuaValue {
 struct TypeArg {
     const lua::TypeInfo* info = nullptr;
     std::string_view name;
-    // True when `c` is of this type (or derives from it).
-    bool Matches(const Component& c) const;
+    // True when `c` is of this type (or derives from it): the predicate of
+    // the engine's component lookups.
+    bool operator()(const Component& c) const;
+    // The component type name to make one by (ComponentRegistry).
+    std::string_view TypeName() const { return info ? std::string_view(info->name) : name; }
 };
 
 // The bound class a dotted global name leads to, or nullptr.

@@ -7,6 +7,8 @@ namespace gs {
 // Engine values first: the engine objects' members push them.
 void RegisterEngineValues(lua_State* L);
 void RegisterEngineCore(lua_State* L);
+// Materials, sprites, renderers, rays and physics, the rig stand-in.
+void RegisterEngineRender(lua_State* L);
 void RegisterEngineServices(lua_State* L);
 void RegisterEngineRoutine(lua_State* L);
 void RegisterSystem(lua_State* L);

@@ -18,15 +18,11 @@
 #include "engine/assets/Prefab.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Screen.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "scripting/EulerAngles.h"
+#include "scripting/Color.h"
 #include "scripting/lua/ClassBuilder.h"
 #include "scripting/lua/EnumBuilder.h"
 #include "scripting/Rect.h"
@@ -39,7 +35,6 @@ namespace {
 
 using lua::ClassBuilder;
 using wrap::TypeArg;
-using Components = std::vector<Component*>;
 
 // "name (Type)"; a component shows its object's name.
 std::string ObjectText(const Object& o) {
@@ -48,117 +43,19 @@ std::string ObjectText(const Object& o) {
     return *name + " (" + std::string(o.TypeName()) + ")";
 }
 
-// ---- component lookups ------------------------------------------------------
-
-Component* FirstOn(const GameObject& go, const TypeArg& type) {
-    if (Transform* t = go.transform(); t && type.Matches(*t)) return t;
-    for (const auto& c : go.components())
-        if (!c->IsDestroyPending() && type.Matches(*c)) return c.get();
-    return nullptr;
-}
-
-void AllOn(const GameObject& go, const TypeArg& type, Components& out) {
-    if (Transform* t = go.transform(); t && type.Matches(*t)) out.push_back(t);
-    for (const auto& c : go.components())
-        if (!c->IsDestroyPending() && type.Matches(*c)) out.push_back(c.get());
-}
-
-// Pre-order over the object and its descendants; inactive ones are skipped
-// unless asked for. `visit` returns false to stop.
-template <class F>
-bool Walk(const GameObject& go, bool includeInactive, F&& visit) {
-    if (!includeInactive && !go.activeInHierarchy()) return true;
-    if (!visit(go)) return false;
-    const Transform* t = go.transform();
-    for (int i = 0; i < t->childCount(); ++i) {
-        const GameObject* child = t->GetChild(i)->gameObject();
-        if (!includeInactive && !child->activeSelf()) continue;
-        if (!Walk(*child, includeInactive, visit)) return false;
-    }
-    return true;
-}
-
-Component* FirstBelow(const GameObject& go, const TypeArg& type, bool includeInactive) {
-    Component* found = nullptr;
-    Walk(go, includeInactive, [&](const GameObject& g) {
-        found = FirstOn(g, type);
-        return found == nullptr;
-    });
-    return found;
-}
-
-Components AllBelow(const GameObject& go, const TypeArg& type, bool includeInactive) {
-    Components out;
-    Walk(go, includeInactive, [&](const GameObject& g) {
-        AllOn(g, type, out);
-        return true;
-    });
-    return out;
-}
-
-Component* Add(GameObject& go, const TypeArg& type) {
-    std::string name = type.info ? type.info->name : std::string(type.name);
-    std::shared_ptr<Component> c = ComponentRegistry::Create(name);
-    if (!c) throw std::runtime_error("no component type named '" + name + "'");
-    return go.AddComponent(std::move(c));
-}
-
-// The lookups, for a class whose object is self(x).
+// The lookups, for a class whose object is self(x). A type argument is the
+// engine's predicate on components.
 template <class T, class Self>
 void BindLookups(ClassBuilder<T>& b, Self self) {
-    b.Method("GetComponent", [self](const T& x, TypeArg type) { return FirstOn(self(x), type); })
-        .Method("GetComponents",
-                [self](const T& x, TypeArg type) {
-                    Components out;
-                    AllOn(self(x), type, out);
-                    return out;
-                })
+    b.Method("GetComponent", [self](const T& x, TypeArg type) { return self(x).FindComponent(type); })
+        .Method("GetComponents", [self](const T& x, TypeArg type) { return self(x).FindComponents(type); })
         .Method("GetComponentInChildren",
                 [self](const T& x, TypeArg type, std::optional<bool> inactive) {
-                    return FirstBelow(self(x), type, inactive.value_or(false));
+                    return self(x).FindComponentInChildren(type, inactive.value_or(false));
                 })
         .Method("GetComponentsInChildren", [self](const T& x, TypeArg type, std::optional<bool> inactive) {
-            return AllBelow(self(x), type, inactive.value_or(false));
+            return self(x).FindComponentsInChildren(type, inactive.value_or(false));
         });
-}
-
-// ---- transforms -------------------------------------------------------------
-
-// Moves t under p; with keepWorld its world position, rotation and scale
-// stay as they were (as far as the new parent's scale allows).
-void Reparent(Transform& t, Transform* p, bool keepWorld) {
-    if (!keepWorld) {
-        t.SetParent(p);
-        return;
-    }
-    glm::vec3 position = t.position();
-    glm::quat rotation = t.rotation();
-    glm::vec3 scale = t.lossyScale();
-    t.SetParent(p);
-    if (t.parent() != p) return;  // refused (it would have made a cycle)
-    t.SetPosition(position);
-    t.SetRotation(rotation);
-    glm::vec3 ps = p ? p->lossyScale() : glm::vec3(1.0f);
-    for (int i = 0; i < 3; ++i)
-        if (ps[i] != 0.0f) t.localScale[i] = scale[i] / ps[i];
-}
-
-Transform* Root(const Transform& t) {
-    const Transform* r = &t;
-    while (r->parent()) r = r->parent();
-    return const_cast<Transform*>(r);
-}
-
-bool IsChildOf(const Transform& t, const Transform* p) {
-    for (const Transform* r = &t; r; r = r->parent())
-        if (r == p) return true;
-    return false;
-}
-
-Routine DestroyLater(std::weak_ptr<Object> target, double at) {
-    WaitUntil due{[at] { return Time::time() + 1e-5 >= at; }};  // named: see wrap_EngineRoutine.cpp
-    co_await due;
-    if (auto obj = target.lock()) World::Main().Destroy(obj.get());
 }
 
 void BindObject(lua_State* L) {
@@ -166,18 +63,9 @@ void BindObject(lua_State* L) {
         .Property("name", &Object::GetName, [](Object& o, std::string n) { o.SetName(std::move(n)); })
         .Method("GetInstanceID", &Object::GetInstanceID)
         .Static("Destroy", [](Object* obj) { World::Main().Destroy(obj); },
-                [](Object* obj, float seconds) {
-                    if (!obj) return;
-                    if (seconds <= 0.0f) return World::Main().Destroy(obj);
-                    World::Main().StartRoutine(nullptr, DestroyLater(obj->weak_from_this(), Time::time() + seconds));
-                })
+                [](Object* obj, double seconds) { World::Main().Destroy(obj, seconds); })
         .Static("DestroyImmediate", [](Object* obj) { World::Main().DestroyImmediate(obj); })
-        .Static("DontDestroyOnLoad",
-                [](Object* obj) {
-                    auto* go = dynamic_cast<GameObject*>(obj);
-                    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
-                    World::Main().DontDestroyOnLoad(go);
-                })
+        .Static("DontDestroyOnLoad", [](Object* obj) { World::Main().DontDestroyOnLoad(obj); })
         .Static("Instantiate", [](const Prefab& p) { return SceneDocument::InstantiateTemplate(p.document()); },
                 [](const Prefab& p, Transform* parent) {
                     return SceneDocument::InstantiateTemplate(p.document(), parent);
@@ -195,7 +83,14 @@ void BindGameObject(lua_State* L) {
         .Property("activeInHierarchy", &GameObject::activeInHierarchy)
         .Property("active", &GameObject::activeSelf, &GameObject::SetActive)
         .Method("SetActive", &GameObject::SetActive)
-        .Method("AddComponent", [](GameObject& g, TypeArg type) { return Add(g, type); })
+        .Property("tag", &GameObject::tag, [](GameObject& g, std::string t) { g.SetTag(std::move(t)); })
+        .Method("CompareTag", [](const GameObject& g, std::string t) { return g.CompareTag(t); })
+        .Property("layer", &GameObject::layer,
+                  [](GameObject& g, int layer) {
+                      if (layer < 0 || layer > 31) throw std::out_of_range("a layer is 0 to 31");
+                      g.SetLayer(layer);
+                  })
+        .Method("AddComponent", [](GameObject& g, TypeArg type) { return g.AddComponent(type.TypeName()); })
         .Static("Find", [](std::string name) { return World::Main().Find(name); })
         .ToString(&ObjectText);
     BindLookups(b, [](const GameObject& g) -> const GameObject& { return g; });
@@ -218,47 +113,41 @@ void BindComponent(lua_State* L) {
 
 void BindTransform(lua_State* L) {
     using V3 = glm::vec3;
-    ClassBuilder<Transform>(L, "Transform")
+    using T = Transform;
+    ClassBuilder<T>(L, "Transform")
         .Base<Component>()
         .Base<Object>()
-        .Property("position", &Transform::position, &Transform::SetPosition)
-        .Field("localPosition", &Transform::localPosition)
-        .Property("rotation", &Transform::rotation, &Transform::SetRotation)
-        .Field("localRotation", &Transform::localRotation)
-        .Property("eulerAngles", [](const Transform& t) { return EulerFromQuat(t.rotation()); },
-                  [](Transform& t, const V3& e) { t.SetRotation(QuatFromEuler(e)); })
-        .Property("localEulerAngles", [](const Transform& t) { return EulerFromQuat(t.localRotation); },
-                  [](Transform& t, const V3& e) { t.localRotation = QuatFromEuler(e); })
-        .Field("localScale", &Transform::localScale)
-        .Property("lossyScale", &Transform::lossyScale)
-        .Property("right", [](const Transform& t) { return t.rotation() * V3(1, 0, 0); })
-        .Property("up", [](const Transform& t) { return t.rotation() * V3(0, 1, 0); })
-        .Property("forward", [](const Transform& t) { return t.rotation() * V3(0, 0, 1); })
-        .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { Reparent(t, p, true); })
-        .Property("root", &Root)
-        .Property("childCount", &Transform::childCount)
-        .Method("GetChild", &Transform::GetChild)
-        .Method("Find", [](const Transform& t, std::string path) { return t.Find(path); })
-        .Method("SetParent", [](Transform& t, Transform* p) { Reparent(t, p, true); },
-                [](Transform& t, Transform* p, bool keepWorld) { Reparent(t, p, keepWorld); })
-        .Method("IsChildOf", &IsChildOf)
-        .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
-        .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
-        .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
-        .Method("SetAsFirstSibling", &Transform::SetAsFirstSibling)
-        .Method("TransformPoint", &Transform::TransformPoint,
-                [](const Transform& t, float x, float y, float z) { return t.TransformPoint({x, y, z}); })
-        .Method("InverseTransformPoint", &Transform::InverseTransformPoint,
-                [](const Transform& t, float x, float y, float z) { return t.InverseTransformPoint({x, y, z}); })
-        .Method("TransformDirection", [](const Transform& t, const V3& d) { return t.rotation() * d; })
-        .Method("InverseTransformDirection",
-                [](const Transform& t, const V3& d) { return glm::inverse(t.rotation()) * d; })
-        .Method("Translate", [](Transform& t, const V3& d) { t.localPosition += t.localRotation * d; },
-                [](Transform& t, float x, float y, float z) { t.localPosition += t.localRotation * V3(x, y, z); })
-        .Method("Rotate", [](Transform& t, const V3& e) { t.localRotation = t.localRotation * QuatFromEuler(e); },
-                [](Transform& t, float x, float y, float z) {
-                    t.localRotation = t.localRotation * QuatFromEuler({x, y, z});
-                })
+        .Property("position", &T::position, &T::SetPosition)
+        .Field("localPosition", &T::localPosition)
+        .Property("rotation", &T::rotation, &T::SetRotation)
+        .Field("localRotation", &T::localRotation)
+        .Property("eulerAngles", &T::eulerAngles, &T::SetEulerAngles)
+        .Property("localEulerAngles", &T::localEulerAngles, &T::SetLocalEulerAngles)
+        .Field("localScale", &T::localScale)
+        .Property("lossyScale", &T::lossyScale)
+        .Property("right", &T::right)
+        .Property("up", &T::up)
+        .Property("forward", &T::forward)
+        .Property("parent", &T::parent, [](T& t, T* p) { t.SetParent(p, true); })
+        .Property("root", &T::root)
+        .Property("childCount", &T::childCount)
+        .Method("GetChild", &T::GetChild)
+        .Method("Find", [](const T& t, std::string path) { return t.Find(path); })
+        .Method("SetParent", [](T& t, T* p) { t.SetParent(p, true); },
+                [](T& t, T* p, bool worldPositionStays) { t.SetParent(p, worldPositionStays); })
+        .Method("IsChildOf", &T::IsChildOf)
+        .Method("GetSiblingIndex", &T::GetSiblingIndex)
+        .Method("SetSiblingIndex", &T::SetSiblingIndex)
+        .Method("SetAsLastSibling", &T::SetAsLastSibling)
+        .Method("SetAsFirstSibling", &T::SetAsFirstSibling)
+        .Method("TransformPoint", &T::TransformPoint,
+                [](const T& t, float x, float y, float z) { return t.TransformPoint({x, y, z}); })
+        .Method("InverseTransformPoint", &T::InverseTransformPoint,
+                [](const T& t, float x, float y, float z) { return t.InverseTransformPoint({x, y, z}); })
+        .Method("TransformDirection", &T::TransformDirection)
+        .Method("InverseTransformDirection", &T::InverseTransformDirection)
+        .Method("Translate", &T::Translate, [](T& t, float x, float y, float z) { t.Translate(V3(x, y, z)); })
+        .Method("Rotate", &T::Rotate, [](T& t, float x, float y, float z) { t.Rotate(V3(x, y, z)); })
         .ToString(&ObjectText);
 
     ClassBuilder<RectTransform>(L, "RectTransform")
@@ -275,8 +164,11 @@ void BindTransform(lua_State* L) {
 }
 
 void BindCamera(lua_State* L) {
-    using V3 = glm::vec3;
-    auto screen = [] { return glm::vec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); };
+    lua::EnumBuilder<Camera::ClearFlags>(L, "CameraClearFlags")
+        .Value("Skybox", Camera::ClearFlags::Skybox)
+        .Value("SolidColor", Camera::ClearFlags::SolidColor)
+        .Value("Depth", Camera::ClearFlags::Depth)
+        .Value("Nothing", Camera::ClearFlags::Nothing);
     ClassBuilder<Camera>(L, "Camera")
         .Base<Component>()
         .Base<Object>()
@@ -286,25 +178,27 @@ void BindCamera(lua_State* L) {
         .Field("nearClipPlane", &Camera::nearClipPlane)
         .Field("farClipPlane", &Camera::farClipPlane)
         .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("clearFlags", &Camera::clearFlags)
+        .Property("backgroundColor", [](const Camera& c) { return Color(c.backgroundColor.r, c.backgroundColor.g, c.backgroundColor.b, c.backgroundColor.a); },
+                  [](Camera& c, const Color& col) { c.backgroundColor = {col.r, col.g, col.b, col.a}; })
         .Property("rect", [](const Camera& c) { return Rect(c.rect); }, [](Camera& c, const Rect& r) { c.rect = r.ToVec4(); })
+        .Property("pixelRect", [](const Camera& c) { return Rect(c.pixelRect()); })
         .Property("aspect", &Camera::aspect)
-        .Property("pixelWidth", [screen](const Camera& c) { return static_cast<int>(screen().x * c.rect.z); })
-        .Property("pixelHeight", [screen](const Camera& c) { return static_cast<int>(screen().y * c.rect.w); })
+        .Property("pixelWidth", &Camera::pixelWidth)
+        .Property("pixelHeight", &Camera::pixelHeight)
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint)
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .Method("ViewportToWorldPoint", &Camera::ViewportToWorldPoint)
         .Method("WorldToViewportPoint", &Camera::WorldToViewportPoint)
-        .Method("ScreenToViewportPoint",
-                [screen](const Camera& c, const V3& s) {
-                    glm::vec2 px = screen();
-                    return V3((s.x / px.x - c.rect.x) / c.rect.z, (s.y / px.y - c.rect.y) / c.rect.w, s.z);
-                })
-        .Method("ViewportToScreenPoint",
-                [screen](const Camera& c, const V3& v) {
-                    glm::vec2 px = screen();
-                    return V3((v.x * c.rect.z + c.rect.x) * px.x, (v.y * c.rect.w + c.rect.y) * px.y, v.z);
-                })
+        .Method("ScreenToViewportPoint", &Camera::ScreenToViewportPoint)
+        .Method("ViewportToScreenPoint", &Camera::ViewportToScreenPoint)
+        .Method("ScreenPointToRay", &Camera::ScreenPointToRay)
+        .Method("ViewportPointToRay", &Camera::ViewportPointToRay)
         .ToString(&ObjectText);
+    wrap::StaticProperty(L, "Camera", "main", [] { return Camera::main(); });
+    wrap::StaticProperty(L, "Camera", "allCameras", [] { return Camera::allCameras(); });
+    wrap::StaticProperty(L, "Camera", "allCamerasCount", [] { return static_cast<int>(Camera::allCameras().size()); });
 
     lua::EnumBuilder<Canvas::RenderMode>(L, "RenderMode")
         .Value("ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay)
@@ -316,6 +210,10 @@ void BindCamera(lua_State* L) {
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("renderMode", &Canvas::renderMode)
+        .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
+        .Property("worldCamera",
+                  [](const Canvas& c) { return c.worldCamera ? c.worldCamera->GetComponent<Camera>() : nullptr; },
+                  [](Canvas& c, Camera* cam) { c.worldCamera = cam ? cam->gameObject() : nullptr; })
         .ToString(&ObjectText);
 }
 

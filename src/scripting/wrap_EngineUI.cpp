@@ -9,13 +9,20 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIRaycaster.h"
+#include "scripting/Color.h"
+#include "scripting/Rect.h"
+#include "scripting/WrapSupport.h"
 #include "scripting/lua/Binding.h"
 #include "scripting/UIEventRef.h"
 #include "scripting/Wraps.h"
@@ -81,7 +88,67 @@ void RegisterEngineUI(lua_State* L) {
     ClassBuilder<Graphic>(L, "Graphic")
         .Base<Component>()
         .Base<Object>()
-        .Field("raycastTarget", &Graphic::raycastTarget);
+        .Field("raycastTarget", &Graphic::raycastTarget)
+        .Property("color", [](const Graphic& g) { return Color(g.color.r, g.color.g, g.color.b, g.color.a); },
+                  [](Graphic& g, const Color& c) {
+                      g.color = {c.r, c.g, c.b, c.a};
+                      g.SetVerticesDirty();
+                  })
+        .Property("material", [](const Graphic& g) { return g.material(); },
+                  [](Graphic& g, std::shared_ptr<Material> m) { g.SetMaterial(std::move(m)); })
+        .Property("materialForRendering", [](Graphic& g) { return g.materialForRendering(); })
+        .Property("mainTexture", [](const Graphic& g) { return g.mainTexture(); })
+        .Property("canvas", &Graphic::canvas)
+        .Property("rectTransform", &Graphic::rectTransform)
+        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        .Method("SetAllDirty", &Graphic::SetAllDirty)
+        .Method("GetPixelAdjustedRect", [](const Graphic& g) { return Rect(g.GetPixelAdjustedRect()); });
+    wrap::StaticProperty(L, "Graphic", "defaultGraphicMaterial", [] { return Graphic::defaultMaterial(); });
+
+    ClassBuilder<Image>(L, "Image")
+        .Base<Graphic>()
+        .Base<Component>()
+        .Base<Object>()
+        .Property("sprite", [](const Image& i) { return i.sprite(); },
+                  [](Image& i, std::shared_ptr<Sprite> s) { i.SetSprite(std::move(s)); })
+        .Property("type", &Image::type, &Image::SetType)
+        .Property("fillAmount", &Image::GetFillAmount, &Image::SetFillAmount)
+        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
+        .Property("fillClockwise", &Image::fillClockwise, &Image::SetFillClockwise)
+        .Property("fillCenter", &Image::fillCenter, &Image::SetFillCenter)
+        .Property("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect)
+        .Property("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier, &Image::SetPixelsPerUnitMultiplier)
+        .Property("pixelsPerUnit", &Image::pixelsPerUnit)
+        .Property("hasBorder", &Image::hasBorder);
+    EnumBuilder<Image::Type>(L, "Image.Type")
+        .Value("Simple", Image::Type::Simple)
+        .Value("Sliced", Image::Type::Sliced)
+        .Value("Tiled", Image::Type::Tiled)
+        .Value("Filled", Image::Type::Filled);
+    EnumBuilder<Image::FillMethod>(L, "Image.FillMethod")
+        .Value("Horizontal", Image::FillMethod::Horizontal)
+        .Value("Vertical", Image::FillMethod::Vertical)
+        .Value("Radial90", Image::FillMethod::Radial90)
+        .Value("Radial180", Image::FillMethod::Radial180)
+        .Value("Radial360", Image::FillMethod::Radial360);
+
+    BindUIEvent<std::string>(L, "InputField.OnChangeEvent");
+    ClassBuilder<InputField>(L, "InputField")
+        .Base<Component>()
+        .Base<Object>()
+        .Property("text", &InputField::text, [](InputField& f, std::string t) { f.SetText(std::move(t)); })
+        .Method("SetTextWithoutNotify", [](InputField& f, std::string t) { f.SetTextWithoutNotify(std::move(t)); })
+        .Property("characterLimit", &InputField::characterLimit, &InputField::SetCharacterLimit)
+        .Field("readOnly", &InputField::readOnly)
+        .Property("onValueChanged", [](InputField& f) { return UIEventRef<std::string>(f, f.onValueChanged); })
+        .Property("onEndEdit", [](InputField& f) { return UIEventRef<std::string>(f, f.onEndEdit); })
+        .Method("AppendText", [](InputField& f, std::string t) { f.AppendText(t); })
+        .Method("EndEdit", &InputField::EndEdit);
+    // Text-mesh input fields are the same class.
+    lua_getglobal(L, "InputField");
+    lua_setglobal(L, "TMP_InputField");
 
     ClassBuilder<EventTrigger>(L, "EventTrigger")
         .Base<Component>()

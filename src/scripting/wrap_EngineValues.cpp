@@ -18,7 +18,7 @@
 
 #include "scripting/Bounds.h"
 #include "scripting/Color.h"
-#include "scripting/EulerAngles.h"
+#include "engine/core/EulerAngles.h"
 #include "scripting/Rect.h"
 #include "scripting/WrapSupport.h"
 #include "scripting/Wraps.h"

@@ -31,6 +31,48 @@
 #include "scripting/lua/LuaCall.h"
 
 namespace gs {
+namespace {
+// What typeof takes: a class table, a class name, or a System.Type.
+struct TypeofArg {
+    int index;
+};
+// What GetBytes takes: a Lua integer (as Int32), a float (as Single) or a
+// boolean (as one byte).
+struct BytesArg {
+    int index;
+};
+}  // namespace
+
+namespace lua {
+template <>
+struct Stack<TypeofArg> {
+    static bool Is(lua_State* L, int idx) {
+        switch (lua_type(L, idx)) {
+            case LUA_TTABLE: return ClassTypeAt(L, idx) != nullptr;
+            case LUA_TSTRING: return true;
+            default: return detail::ToPointer(L, idx, TypeOf<wrap::ScriptType>()) != nullptr;
+        }
+    }
+    static TypeofArg Get(lua_State* L, int idx) { return {lua_absindex(L, idx)}; }
+    static const char* Expected() { return "class or type name"; }
+    static const char* Reason(lua_State* L, int idx) {
+        return lua_type(L, idx) == LUA_TTABLE ? "table is not a class" : nullptr;
+    }
+};
+template <>
+struct Stack<BytesArg> {
+    static bool Is(lua_State* L, int idx) {
+        if (lua_type(L, idx) == LUA_TBOOLEAN) return true;
+        if (lua_type(L, idx) != LUA_TNUMBER) return false;
+        return !lua_isinteger(L, idx) || detail::FitsWidth<std::int32_t>(lua_tointeger(L, idx));
+    }
+    static BytesArg Get(lua_State* L, int idx) { return {lua_absindex(L, idx)}; }
+    static const char* Expected() { return "number or boolean"; }
+    static const char* Reason(lua_State* L, int idx) {
+        return lua_isinteger(L, idx) ? "number out of range; GetBytesInt64 writes 64 bits" : nullptr;
+    }
+};
+}  // namespace lua
 
 namespace {
 
@@ -57,65 +99,7 @@ bool IsInstance(lua_State* L, const ScriptType& t, int idx) {
     return lua::detail::ToPointer(L, idx, *t.info) != nullptr;
 }
 
-int ObjectEquals(lua_State* L) {
-    lua_settop(L, 2);
-    lua_pushboolean(L, lua_compare(L, 1, 2, LUA_OPEQ));
-    return 1;
-}
-int ObjectReferenceEquals(lua_State* L) {
-    lua_settop(L, 2);
-    lua_pushboolean(L, lua_rawequal(L, 1, 2));
-    return 1;
-}
-int ObjectToString(lua_State* L) {
-    lua_settop(L, 1);
-    luaL_tolstring(L, 1, nullptr);
-    return 1;
-}
-
-// typeof(Camera), typeof("Camera"), typeof(aType): a System.Type, or nil for
-// a name no bound class has.
-int TypeofGlobal(lua_State* L) {
-    const lua::TypeInfo* info = nullptr;
-    switch (lua_type(L, 1)) {
-        case LUA_TTABLE:
-            info = lua::ClassTypeAt(L, 1);
-            if (!info) return luaL_error(L, "bad argument #1 to 'typeof' (table is not a class)");
-            break;
-        case LUA_TSTRING:
-            info = wrap::ClassByName(L, lua_tostring(L, 1));
-            if (!info) {
-                lua_pushnil(L);
-                return 1;
-            }
-            break;
-        default:
-            if (lua::detail::ToPointer(L, 1, lua::TypeOf<ScriptType>())) {
-                lua_settop(L, 1);
-                return 1;
-            }
-            return luaL_error(L, "bad argument #1 to 'typeof' (class or type name expected, got %s)",
-                              lua::detail::KindName(L, 1));
-    }
-    lua::Stack<ScriptType>::Push(L, ScriptType{info, {}});
-    return 1;
-}
-
 bool TypeEqual(const ScriptType& a, const ScriptType& b) { return a.info == b.info && a.luaType == b.luaType; }
-
-int TypeEq(lua_State* L) {
-    auto* a = static_cast<ScriptType*>(lua::detail::ToPointer(L, 1, lua::TypeOf<ScriptType>()));
-    auto* b = static_cast<ScriptType*>(lua::detail::ToPointer(L, 2, lua::TypeOf<ScriptType>()));
-    lua_pushboolean(L, a && b && TypeEqual(*a, *b));
-    return 1;
-}
-
-void SetFunction(lua_State* L, const char* table, const char* name, lua_CFunction f) {
-    lua::detail::PushNamespace(L, table);
-    lua_pushcfunction(L, f);
-    lua_setfield(L, -2, name);
-    lua_pop(L, 1);
-}
 
 void BindObjectAndType(lua_State* L) {
     ClassBuilder<ScriptType>(L, "System.Type")
@@ -129,16 +113,38 @@ void BindObjectAndType(lua_State* L) {
                     return std::nullopt;
                 })
         .ToString(&FullName);
-    lua_pushcfunction(L, &TypeEq);
-    wrap::SetMetamethod(L, lua::TypeOf<ScriptType>(), "__eq");
+    // A type equals no value of another kind.
+    wrap::Metamethod<ScriptType>(L, "__eq", &TypeEqual, [](LuaValue, LuaValue) { return false; });
 
+    // The operands are padded to two, so that a missing one is nil.
     struct ObjectTag {};
     ClassBuilder<ObjectTag>(L, "System.Object")
-        .Static("GetType", [](lua_State* S, LuaValue v) { return TypeOfValue(S, v.index); });
-    SetFunction(L, "System.Object", "Equals", &ObjectEquals);
-    SetFunction(L, "System.Object", "ReferenceEquals", &ObjectReferenceEquals);
-    SetFunction(L, "System.Object", "ToString", &ObjectToString);
-    lua_pushcfunction(L, &TypeofGlobal);
+        .Static("GetType", [](lua_State* S, LuaValue v) { return TypeOfValue(S, v.index); })
+        .Static("Equals",
+                [](lua_State* S, LuaValue, LuaValue) {
+                    lua_settop(S, 2);
+                    return lua_compare(S, 1, 2, LUA_OPEQ) != 0;
+                })
+        .Static("ReferenceEquals",
+                [](lua_State* S, LuaValue, LuaValue) {
+                    lua_settop(S, 2);
+                    return lua_rawequal(S, 1, 2) != 0;
+                })
+        .Static("ToString", [](lua_State* S, LuaValue v) {
+            luaL_tolstring(S, v.index, nullptr);
+            return lua::Pushed{1};
+        });
+
+    // typeof(Camera), typeof("Camera"), typeof(aType): a System.Type, or nil
+    // for a name no bound class has.
+    lua::PushFunction(L, "typeof", [](lua_State* S, TypeofArg arg) -> std::optional<ScriptType> {
+        if (lua_type(S, arg.index) == LUA_TTABLE) return ScriptType{lua::ClassTypeAt(S, arg.index), {}};
+        if (lua_type(S, arg.index) == LUA_TSTRING) {
+            if (const lua::TypeInfo* info = wrap::ClassByName(S, lua_tostring(S, arg.index))) return ScriptType{info, {}};
+            return std::nullopt;
+        }
+        return lua::Stack<ScriptType>::Get(S, arg.index);
+    });
     lua_setglobal(L, "typeof");
 }
 
@@ -180,33 +186,6 @@ std::string Bytes(T v) {
     return out;
 }
 
-// GetBytes(v): a Lua integer as Int32, a float as Single, a boolean as one byte.
-int GetBytes(lua_State* L) {
-    std::string out;
-    switch (lua_type(L, 1)) {
-        case LUA_TBOOLEAN:
-            out = Bytes<std::uint8_t>(lua_toboolean(L, 1) ? 1 : 0);
-            break;
-        case LUA_TNUMBER:
-            if (lua_isinteger(L, 1)) {
-                lua_Integer v = lua_tointeger(L, 1);
-                if (v < INT32_MIN || v > UINT32_MAX)
-                    return luaL_error(L,
-                                      "bad argument #1 to 'System.BitConverter.GetBytes' (number out of range; "
-                                      "GetBytesInt64 writes 64 bits)");
-                out = Bytes(static_cast<std::int32_t>(v));
-            } else {
-                out = Bytes(static_cast<float>(lua_tonumber(L, 1)));
-            }
-            break;
-        default:
-            return luaL_error(L, "bad argument #1 to 'System.BitConverter.GetBytes' (number or boolean expected, got %s)",
-                              lua::detail::KindName(L, 1));
-    }
-    lua_pushlstring(L, out.data(), out.size());
-    return 1;
-}
-
 std::string HexText(std::string_view bytes, std::optional<std::int64_t> start, std::optional<std::int64_t> length) {
     std::int64_t at = start.value_or(0);
     if (at < 0 || static_cast<std::uint64_t>(at) > bytes.size())
@@ -245,12 +224,14 @@ void BindBitConverter(lua_State* L) {
         .Static("GetBytesInt32", [](std::int32_t v) { return Bytes(v); })
         .Static("GetBytesInt64", [](std::int64_t v) { return Bytes(v); })
         .Static("GetBytesSingle", [](float v) { return Bytes(v); })
-        .Static("GetBytesDouble", [](double v) { return Bytes(v); });
-    SetFunction(L, "System.BitConverter", "GetBytes", &GetBytes);
-    lua::detail::PushNamespace(L, "System.BitConverter");
-    lua_pushboolean(L, 1);
-    lua_setfield(L, -2, "IsLittleEndian");
-    lua_pop(L, 1);
+        .Static("GetBytesDouble", [](double v) { return Bytes(v); })
+        .Static("GetBytes",
+                [](lua_State* S, BytesArg v) {
+                    if (lua_type(S, v.index) == LUA_TBOOLEAN) return Bytes<std::uint8_t>(lua_toboolean(S, v.index) ? 1 : 0);
+                    if (lua_isinteger(S, v.index)) return Bytes(static_cast<std::int32_t>(lua_tointeger(S, v.index)));
+                    return Bytes(static_cast<float>(lua_tonumber(S, v.index)));
+                })
+        .Constant("IsLittleEndian", true);
 }
 
 // ---- List_int ----------------------------------------------------------------
@@ -268,91 +249,6 @@ std::size_t CheckedIndex(const IntList& l, std::int64_t i, bool insert = false) 
         throw std::out_of_range("index " + std::to_string(i) + " is out of range (Count " +
                                 std::to_string(l.items.size()) + ")");
     return static_cast<std::size_t>(i);
-}
-
-// Integer keys are elements (0-based); any other key goes to the class.
-template <class T>
-T* Self(lua_State* L) {
-    return static_cast<T*>(lua::detail::ToPointer(L, 1, lua::TypeOf<T>()));
-}
-bool IntegerKey(lua_State* L, lua_Integer& out) {
-    if (!lua_isinteger(L, 2)) return false;
-    out = lua_tointeger(L, 2);
-    return true;
-}
-// Forwards (obj, key[, value]) to the class's previous handler (upvalue 1).
-int Forward(lua_State* L, int nargs, int nresults) {
-    lua_pushvalue(L, lua_upvalueindex(1));
-    if (lua_type(L, -1) == LUA_TTABLE && nresults == 1) {
-        lua_pushvalue(L, 2);
-        lua_gettable(L, -2);
-        return 1;
-    }
-    for (int i = 1; i <= nargs; ++i) lua_pushvalue(L, i);
-    lua_call(L, nargs, nresults);
-    return nresults;
-}
-
-int ListIndex(lua_State* L) {
-    lua_Integer i = 0;
-    IntList* l = Self<IntList>(L);
-    if (!l || !IntegerKey(L, i)) return Forward(L, 2, 1);
-    if (i < 0 || static_cast<std::uint64_t>(i) >= l->items.size())
-        return luaL_error(L, "%s: index %I is out of range (Count %I)", kListName, static_cast<LUAI_UACINT>(i),
-                          static_cast<LUAI_UACINT>(l->items.size()));
-    lua_pushinteger(L, l->items[static_cast<std::size_t>(i)]);
-    return 1;
-}
-
-int ListNewIndex(lua_State* L) {
-    lua_Integer i = 0;
-    IntList* l = Self<IntList>(L);
-    if (!l || !IntegerKey(L, i)) return Forward(L, 3, 0);
-    if (!lua::Stack<std::int32_t>::Is(L, 3))
-        return luaL_error(L, "bad value for '%s[%I]' (%s)", kListName, static_cast<LUAI_UACINT>(i),
-                          lua_type(L, 3) == LUA_TNUMBER ? lua::detail::IntegerReason<std::int32_t>(L, 3)
-                                                        : lua_pushfstring(L, "number expected, got %s",
-                                                                          lua::detail::KindName(L, 3)));
-    if (i < 0 || static_cast<std::uint64_t>(i) >= l->items.size())
-        return luaL_error(L, "%s: index %I is out of range (Count %I)", kListName, static_cast<LUAI_UACINT>(i),
-                          static_cast<LUAI_UACINT>(l->items.size()));
-    l->items[static_cast<std::size_t>(i)] = lua::Stack<std::int32_t>::Get(L, 3);
-    return 0;
-}
-
-int ListLen(lua_State* L) {
-    IntList* l = Self<IntList>(L);
-    lua_pushinteger(L, l ? static_cast<lua_Integer>(l->items.size()) : 0);
-    return 1;
-}
-
-// pairs(list): index (from 0) and value.
-int ListNext(lua_State* L) {
-    IntList* l = Self<IntList>(L);
-    lua_Integer i = lua_isnil(L, 2) ? 0 : lua_tointeger(L, 2) + 1;
-    if (!l || i < 0 || static_cast<std::uint64_t>(i) >= l->items.size()) return 0;
-    lua_pushinteger(L, i);
-    lua_pushinteger(L, l->items[static_cast<std::size_t>(i)]);
-    return 2;
-}
-int ListPairs(lua_State* L) {
-    lua_pushcfunction(L, &ListNext);
-    lua_pushvalue(L, 1);
-    lua_pushnil(L);
-    return 3;
-}
-
-// Replaces __index and __newindex of T's instances with f(prev) closures.
-void WrapIndexing(lua_State* L, lua::TypeInfo& info, lua_CFunction index, lua_CFunction newindex) {
-    lua::detail::PushMetatable(L, info);
-    lua_getfield(L, -1, "__index");
-    lua_pushcclosure(L, index, 1);
-    lua_setfield(L, -2, "__index");
-    lua_getfield(L, -1, "__newindex");
-    lua_pushcclosure(L, newindex, 1);
-    lua_setfield(L, -2, "__newindex");
-    lua_pop(L, 1);
-    lua::detail::ForgetTrivialValueMetatable(L, info);
 }
 
 void BindList(lua_State* L) {
@@ -399,12 +295,25 @@ void BindList(lua_State* L) {
         .Method("Sort", [](IntList& l) { std::sort(l.items.begin(), l.items.end()); })
         .Method("Reverse", [](IntList& l) { std::reverse(l.items.begin(), l.items.end()); })
         .Method("ToArray", [](const IntList& l) { return l.items; })
-        .ToString([](const IntList& l) { return std::string(kListName) + " (Count " + std::to_string(l.items.size()) + ")"; });
-    WrapIndexing(L, lua::TypeOf<IntList>(), &ListIndex, &ListNewIndex);
-    lua_pushcfunction(L, &ListLen);
-    wrap::SetMetamethod(L, lua::TypeOf<IntList>(), "__len");
-    lua_pushcfunction(L, &ListPairs);
-    wrap::SetMetamethod(L, lua::TypeOf<IntList>(), "__pairs");
+        .ToString([](const IntList& l) { return std::string(kListName) + " (Count " + std::to_string(l.items.size()) + ")"; })
+        // Integer keys are elements, from 0.
+        .Indexer<std::int64_t>([](const IntList& l, std::int64_t i) { return l.items[CheckedIndex(l, i)]; },
+                               [](IntList& l, std::int64_t i, std::int32_t v) { l.items[CheckedIndex(l, i)] = v; });
+    wrap::Metamethod<IntList>(L, "__len", [](const IntList& l, LuaValue) { return static_cast<std::int64_t>(l.items.size()); });
+    // pairs(list): index (from 0) and value.
+    wrap::Metamethod<IntList>(L, "__pairs", [](lua_State* S, const IntList&) {
+        lua::PushFunction(S, "System.Collections.Generic.List_int.next",
+                          [](lua_State* T, const IntList& l, std::optional<std::int64_t> last) {
+                              std::int64_t i = last ? *last + 1 : 0;
+                              if (i < 0 || static_cast<std::uint64_t>(i) >= l.items.size()) return lua::Pushed{0};
+                              lua_pushinteger(T, i);
+                              lua_pushinteger(T, l.items[static_cast<std::size_t>(i)]);
+                              return lua::Pushed{2};
+                          });
+        lua_pushvalue(S, 1);
+        lua_pushnil(S);
+        return lua::Pushed{3};
+    });
 }
 
 // ---- Dictionary_short_stringArray ------------------------------------------
@@ -413,58 +322,6 @@ struct ShortStrings {
     std::map<std::int16_t, std::vector<std::string>> items;
 };
 using Strings = std::vector<std::string>;
-
-int DictIndex(lua_State* L) {
-    ShortStrings* d = Self<ShortStrings>(L);
-    if (!d || !lua::Stack<std::int16_t>::Is(L, 2)) return Forward(L, 2, 1);
-    auto it = d->items.find(lua::Stack<std::int16_t>::Get(L, 2));
-    if (it == d->items.end()) {
-        lua_pushnil(L);
-        return 1;
-    }
-    lua::Stack<Strings>::Push(L, it->second);
-    return 1;
-}
-
-int DictNewIndex(lua_State* L) {
-    ShortStrings* d = Self<ShortStrings>(L);
-    if (!d || !lua::Stack<std::int16_t>::Is(L, 2)) return Forward(L, 3, 0);
-    auto key = lua::Stack<std::int16_t>::Get(L, 2);
-    if (lua_isnil(L, 3)) {
-        d->items.erase(key);
-        return 0;
-    }
-    if (!lua::Stack<Strings>::Is(L, 3)) {
-        const char* reason = lua::Stack<Strings>::Reason(L, 3);
-        return luaL_error(L, "bad value for '%s[%d]' (%s)", kDictName, static_cast<int>(key),
-                          reason ? reason : lua_pushfstring(L, "table expected, got %s", lua::detail::KindName(L, 3)));
-    }
-    d->items[key] = lua::Stack<Strings>::Get(L, 3);
-    return 0;
-}
-
-int DictLen(lua_State* L) {
-    ShortStrings* d = Self<ShortStrings>(L);
-    lua_pushinteger(L, d ? static_cast<lua_Integer>(d->items.size()) : 0);
-    return 1;
-}
-
-// pairs(dict): keys in ascending order, each with a table of its strings.
-int DictNext(lua_State* L) {
-    ShortStrings* d = Self<ShortStrings>(L);
-    if (!d) return 0;
-    auto it = lua_isnil(L, 2) ? d->items.begin() : d->items.upper_bound(static_cast<std::int16_t>(lua_tointeger(L, 2)));
-    if (it == d->items.end()) return 0;
-    lua_pushinteger(L, it->first);
-    lua::Stack<Strings>::Push(L, it->second);
-    return 2;
-}
-int DictPairs(lua_State* L) {
-    lua_pushcfunction(L, &DictNext);
-    lua_pushvalue(L, 1);
-    lua_pushnil(L);
-    return 3;
-}
 
 void BindDictionary(lua_State* L) {
     using Key = std::int16_t;
@@ -501,12 +358,37 @@ void BindDictionary(lua_State* L) {
                 })
         .ToString([](const ShortStrings& d) {
             return std::string(kDictName) + " (Count " + std::to_string(d.items.size()) + ")";
-        });
-    WrapIndexing(L, lua::TypeOf<ShortStrings>(), &DictIndex, &DictNewIndex);
-    lua_pushcfunction(L, &DictLen);
-    wrap::SetMetamethod(L, lua::TypeOf<ShortStrings>(), "__len");
-    lua_pushcfunction(L, &DictPairs);
-    wrap::SetMetamethod(L, lua::TypeOf<ShortStrings>(), "__pairs");
+        })
+        // Keys are elements: a copy of the strings, or nil; assigning nil removes.
+        .Indexer<Key>(
+            [](const ShortStrings& d, Key k) -> std::optional<Strings> {
+                auto it = d.items.find(k);
+                if (it == d.items.end()) return std::nullopt;
+                return it->second;
+            },
+            [](ShortStrings& d, Key k, std::optional<Strings> v) {
+                if (v) {
+                    d.items[k] = std::move(*v);
+                } else {
+                    d.items.erase(k);
+                }
+            });
+    wrap::Metamethod<ShortStrings>(L, "__len",
+                                   [](const ShortStrings& d, LuaValue) { return static_cast<std::int64_t>(d.items.size()); });
+    // pairs(dict): keys in ascending order, each with a table of its strings.
+    wrap::Metamethod<ShortStrings>(L, "__pairs", [](lua_State* S, const ShortStrings&) {
+        lua::PushFunction(S, "System.Collections.Generic.Dictionary_short_stringArray.next",
+                          [](lua_State* T, const ShortStrings& d, std::optional<Key> last) {
+                              auto it = last ? d.items.upper_bound(*last) : d.items.begin();
+                              if (it == d.items.end()) return lua::Pushed{0};
+                              lua_pushinteger(T, it->first);
+                              lua::Stack<Strings>::Push(T, it->second);
+                              return lua::Pushed{2};
+                          });
+        lua_pushvalue(S, 1);
+        lua_pushnil(S);
+        return lua::Pushed{3};
+    });
 }
 
 // ---- Hashtable -----------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "BootFixture.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Screen.h"
 
 namespace {
@@ -172,6 +173,21 @@ TEST_F(GameBehaviourTest, CreationAppliesTheDeviceSettings) {
     EXPECT_TRUE(Root()->IsUpdateEnabled());
     EXPECT_FLOAT_EQ(Root()->mBGMVolume, 1.0f);
     gs::Screen::SetDeviceSize(1080, 1920);
+}
+
+// A damaged preferences file costs one error line in game.log; the volumes
+// take their defaults and the file is kept beside.
+TEST_F(GameBehaviourTest, ADamagedPreferencesFileIsOneLineInTheLog) {
+    gs::test::WriteFile(mTmp.path() / "data/prefs.json", "{\"BGMVol\": ");
+    gs::Preferences::Reload();
+    MainScript("function GameInit() end function GameExit() end");
+    Boot();
+    std::string log = gs::test::ReadFile(mTmp.path() / "data/resources/game.log");
+    EXPECT_EQ(Count("ignoring damaged"), 1) << mConsole;
+    EXPECT_NE(log.find("[ERROR]:preferences: ignoring damaged"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(mTmp.path() / "data/prefs.json.damaged"));
+    EXPECT_FLOAT_EQ(Root()->mBGMVolume, 1.0f);
+    gs::Preferences::Reload();
 }
 
 }  // namespace

@@ -46,6 +46,17 @@ TEST(OctetsTest, ShareUsesTheSameStorageUntilOneGrows) {
     EXPECT_NE(copy.Buffer(), x.Buffer());
     EXPECT_EQ(Valid(copy), Valid(x));
     EXPECT_EQ(copy.Capacity(), 16);
+
+    // A range of the storage: writes reach x, growth beyond its room leaves it.
+    Octets range = Octets::Share(x, 1, 1, 3);
+    EXPECT_EQ(range.Buffer(), x.Buffer() + 1);
+    EXPECT_EQ(Valid(range), (Bytes{8}));
+    range.Insert(raw, 2);
+    EXPECT_EQ(x.Buffer()[2], 7);
+    range.Insert(raw, 1);
+    EXPECT_NE(range.Buffer(), x.Buffer() + 1);
+    EXPECT_EQ(Valid(range), (Bytes{8, 7, 8, 7}));
+    EXPECT_EQ(x.Buffer()[4], 0);
 }
 
 TEST(OctetsTest, InsertGrowsToExactlyTheNewLength) {

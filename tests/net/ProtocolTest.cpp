@@ -60,13 +60,17 @@ TEST(ProtocolTest, OneAndAHalfFrames) {
     EXPECT_EQ(Text(records[0].Data()), "payload");
     EXPECT_EQ(Valid(buffer), Bytes(second.begin(), second.begin() + static_cast<long>(half)));
 
+    // Records hold their bytes whatever happens to the buffer afterwards.
     Append(buffer, Bytes(second.begin() + static_cast<long>(half), second.end()));
-    records.clear();
-    EXPECT_FALSE(Protocol::Cut(buffer, records));
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Type(), "Game.World");
-    EXPECT_EQ(Valid(records[0].Data()), (Bytes{1, 2, 3, 4}));
+    std::vector<Protocol> more;
+    EXPECT_FALSE(Protocol::Cut(buffer, more));
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(more[0].Type(), "Game.World");
+    EXPECT_EQ(Valid(more[0].Data()), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(buffer.Length(), 0);
+    Append(buffer, Bytes(64, 0xEE));
+    EXPECT_EQ(Text(records[0].Data()), "payload");
+    EXPECT_EQ(Valid(more[0].Data()), (Bytes{1, 2, 3, 4}));
 }
 
 TEST(ProtocolTest, OneByteWaits) {
@@ -105,6 +109,7 @@ TEST(ProtocolTest, EverySplitGivesTheSameRecords) {
             EXPECT_FALSE(Protocol::Cut(buffer, records));
             ASSERT_EQ(records.size(), 4u) << cut << " " << cut2;
             EXPECT_EQ(records[0].Type(), "Game.Hello");
+            EXPECT_EQ(Text(records[0].Data()), "payload");
             EXPECT_EQ(records[1].Type(), Protocol::KeepAliveType);
             EXPECT_EQ(Valid(records[2].Data()), (Bytes{0, 1, 2}));
             EXPECT_EQ(records[3].Type(), "z");

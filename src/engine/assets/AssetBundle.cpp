@@ -14,6 +14,7 @@
 #include "engine/assets/TextAsset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Console.h"
+#include "engine/core/JsonFields.h"
 #include "engine/core/JsonText.h"
 #include "engine/core/World.h"
 
@@ -27,6 +28,24 @@ bool gLoose = false;
 std::map<PackKind, AssetBundle::KindReader>& KindReaders() {
     static std::map<PackKind, AssetBundle::KindReader> readers;
     return readers;
+}
+
+// Packs opened and not yet let go of, in the order they were opened.
+std::vector<std::weak_ptr<AssetBundle>>& OpenBundles() {
+    static std::vector<std::weak_ptr<AssetBundle>> open;
+    return open;
+}
+
+// Whether a pack opened from `opened` (a path ending in the pack's path)
+// is the pack `pack`.
+bool IsPack(const std::string& opened, const std::string& pack) {
+    if (opened.size() < pack.size()) return false;
+    auto tail = opened.size() - pack.size();
+    if (tail > 0 && opened[tail - 1] != '/') return false;
+    for (std::size_t i = 0; i < pack.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(opened[tail + i])) != std::tolower(static_cast<unsigned char>(pack[i])))
+            return false;
+    return true;
 }
 
 // Width and height from a PNG's IHDR chunk; zero when the bytes are not PNG.
@@ -74,6 +93,11 @@ std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
         bundle = ReadPackFile(path, *file, error);
     }
     if (!bundle) Console::Write(ConsoleChannel::Warning, "Unable to open pack " + path + ": " + error);
+    if (bundle) {
+        auto& open = OpenBundles();
+        std::erase_if(open, [](const std::weak_ptr<AssetBundle>& w) { return w.expired(); });
+        open.push_back(bundle);
+    }
     return bundle;
 }
 }  // namespace
@@ -135,28 +159,7 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
             break;
         }
         case PackKind::Sprite:
-            if (auto j = parseJson()) {
-                auto texField = j->is_object() ? j->find("texture") : j->end();
-                if (!j->is_object() || (texField != j->end() && !texField->is_string())) {
-                    Console::LogError("pack " + mPath + ": sprite '" + item.name +
-                                      "' must be {\"texture\": name, \"rect\": [x, y, w, h]}");
-                    break;
-                }
-                std::shared_ptr<Texture2D> tex;
-                std::string texName = texField != j->end() ? texField->get<std::string>() : "";
-                for (std::size_t i = 0; i < mPack.items().size(); ++i) {
-                    const auto& other = mPack.items()[i];
-                    if (other.kind == PackKind::Texture && other.name == texName) {
-                        tex = std::static_pointer_cast<Texture2D>(Materialise(i));
-                        break;
-                    }
-                }
-                glm::vec4 rect{0.0f};
-                if (auto r = j->find("rect"); r != j->end() && r->is_array() && r->size() == 4)
-                    for (int k = 0; k < 4; ++k)
-                        if ((*r)[static_cast<std::size_t>(k)].is_number()) rect[k] = (*r)[static_cast<std::size_t>(k)].get<float>();
-                obj = std::make_shared<Sprite>(item.name, std::move(tex), rect);
-            }
+            if (auto j = parseJson()) obj = MakeSprite(item.name, *j);
             break;
         case PackKind::Manifest:
             if (auto j = parseJson()) {
@@ -182,6 +185,52 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
     }
     mLoaded[index] = obj;
     return obj;
+}
+
+std::shared_ptr<Object> AssetBundle::MakeSprite(const std::string& name, const nlohmann::json& j) {
+    auto bad = [&](const std::string& why) {
+        Console::LogError("pack " + mPath + ": sprite '" + name + "' " + why);
+        return nullptr;
+    };
+    auto texField = j.is_object() ? j.find("texture") : j.end();
+    if (!j.is_object() || (texField != j.end() && !texField->is_string()))
+        return bad("must be {\"texture\": name, \"rect\": [x, y, w, h], ...}");
+    std::shared_ptr<Texture2D> tex;
+    std::string texName = texField != j.end() ? texField->get<std::string>() : "";
+    for (std::size_t i = 0; i < mPack.items().size(); ++i) {
+        const auto& other = mPack.items()[i];
+        if (other.kind == PackKind::Texture && other.name == texName) {
+            tex = std::static_pointer_cast<Texture2D>(Materialise(i));
+            break;
+        }
+    }
+    glm::vec4 rect{0.0f, 0.0f, tex ? static_cast<float>(tex->width()) : 0.0f, tex ? static_cast<float>(tex->height()) : 0.0f};
+    glm::vec4 border{0.0f};
+    glm::vec2 pivot{0.5f};
+    float ppu = 100.0f;
+    try {
+        ReadField(j, "rect", rect);
+        ReadField(j, "border", border);
+        ReadField(j, "pivot", pivot);
+        ReadField(j, "pixelsPerUnit", ppu);
+    } catch (const SceneDocumentError& e) {
+        return bad(e.what());
+    }
+    if (rect.z < 0.0f || rect.w < 0.0f || glm::any(glm::lessThan(border, glm::vec4(0.0f))))
+        return bad("has a negative size or border");
+    if (!(ppu > 0.0f)) return bad("needs a positive pixelsPerUnit");
+    return std::make_shared<Sprite>(name, std::move(tex), rect, border, ppu, pivot);
+}
+
+std::shared_ptr<Object> AssetBundle::FindLoadedAsset(const std::string& pack, const std::string& name) {
+    // A copy: loading an object never opens a pack, but stay safe.
+    auto open = OpenBundles();
+    for (const auto& w : open) {
+        auto bundle = w.lock();
+        if (!bundle || !bundle->isOpen() || (!pack.empty() && !IsPack(bundle->path(), pack))) continue;
+        if (auto obj = bundle->LoadAsset(name)) return obj;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name) {

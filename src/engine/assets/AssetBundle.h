@@ -5,6 +5,8 @@
 //
 // Development targets may allow loose files: a file at a pack path that is
 // not a pack serves as a pack holding one text object named after the file.
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,11 @@ public:
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path);
     // Same, completing in a later frame.
     static std::shared_ptr<class AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path);
+
+    // The object `name` of the open pack `pack` (a pack path, "ui/main";
+    // empty: of any open pack, the first opened first), or nullptr. What
+    // documents' {"asset": ...} references resolve through.
+    static std::shared_ptr<Object> FindLoadedAsset(const std::string& pack, const std::string& name);
 
     // Makes the objects of a kind that a module above this one decodes (audio
     // clips): given an entry's name and bytes, the object, or nullptr with
@@ -57,6 +64,7 @@ public:
 
 private:
     std::shared_ptr<Object> Materialise(std::size_t index);
+    std::shared_ptr<Object> MakeSprite(const std::string& name, const nlohmann::json& doc);
 
     std::string mPath;
     AssetPack mPack;

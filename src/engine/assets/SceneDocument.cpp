@@ -1,5 +1,6 @@
 #include "engine/assets/SceneDocument.h"
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -39,6 +40,15 @@ std::shared_ptr<GameObject> Build(const nlohmann::json& doc, std::vector<Pending
     if (auto a = doc.find("active"); a != doc.end()) {
         if (!a->is_boolean()) throw SceneDocumentError("'" + name + "': 'active' must be true or false");
         if (!a->get<bool>()) go->SetActive(false);
+    }
+    if (auto t = doc.find("tag"); t != doc.end()) {
+        if (!t->is_string()) throw SceneDocumentError("'" + name + "': 'tag' must be a string");
+        go->SetTag(t->get<std::string>());
+    }
+    if (auto l = doc.find("layer"); l != doc.end()) {
+        if (!l->is_number_integer() || l->get<long long>() < 0 || l->get<long long>() > 31)
+            throw SceneDocumentError("'" + name + "': 'layer' must be a whole number from 0 to 31");
+        go->SetLayer(l->get<int>());
     }
     if (auto t = doc.find("transform"); t != doc.end()) transforms.push_back({go->transform(), &*t});
     if (auto comps = doc.find("components"); comps != doc.end()) {
@@ -80,7 +90,7 @@ GameObject* SceneDocument::InstantiateTemplate(const nlohmann::json& doc, Transf
     try {
         root = Build(doc, pending, transforms);
         if (!nameOverride.empty()) root->SetName(nameOverride);
-        ObjectResolver refs({root.get()}, true);
+        ObjectResolver refs({root.get()}, true, &AssetBundle::FindLoadedAsset);
         ApplyAll(pending, transforms, refs);
     } catch (const nlohmann::json::exception& e) {
         // A component's field reader met a value of a shape it did not expect.
@@ -104,7 +114,7 @@ std::vector<GameObject*> SceneDocument::InstantiateScene(const nlohmann::json& d
             for (const auto& o : *objs) roots.push_back(Build(o, pending, transforms));
         }
         for (auto& r : roots) raw.push_back(r.get());
-        ObjectResolver refs(raw, false);
+        ObjectResolver refs(raw, false, &AssetBundle::FindLoadedAsset);
         ApplyAll(pending, transforms, refs);
     } catch (const nlohmann::json::exception& e) {
         throw SceneDocumentError(e.what());

@@ -1,7 +1,7 @@
 #pragma once
 // Scene and template documents (JSON), instantiated into the world.
 //
-// An object:   {"name": "Dlg", "active": true, "rect": false,
+// An object:   {"name": "Dlg", "active": true, "rect": false, "tag": "Untagged", "layer": 0,
 //               "transform": {"localPosition": [0,0,0], ...},
 //               "components": [{"type": "LuaBehaviour", "enabled": true,
 //                               "fields": {...}}],

@@ -1,5 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <stdexcept>
+
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 
 namespace gs {
@@ -29,6 +32,12 @@ void GameObject::SetActive(bool active) {
     if (mActive == active) return;
     mActive = active;
     if (mInWorld) World::Main().RefreshEnabled(this);
+}
+
+Component* GameObject::AddComponent(std::string_view typeName) {
+    std::shared_ptr<Component> c = ComponentRegistry::Create(typeName);
+    if (!c) throw std::invalid_argument("no component type named '" + std::string(typeName) + "'");
+    return AddComponent(std::move(c));
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c) {

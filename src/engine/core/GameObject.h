@@ -44,37 +44,60 @@ public:
         return raw;
     }
 
-    // First component of type T on this object (the transform included).
-    template <class T>
-    T* GetComponent() const {
-        if (auto* t = dynamic_cast<T*>(mTransform.get())) return t;
-        for (const auto& c : mComponents) {
-            if (c->mDestroyPending) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
+    // Adds a component by its registered type name (ComponentRegistry);
+    // throws std::invalid_argument for a name nothing is registered under.
+    Component* AddComponent(std::string_view typeName);
+
+    // Lookups by a predicate on components (pred(const Component&) -> bool):
+    // the transform first, then the components in order; a component whose
+    // Destroy has been called is no longer seen. Below an object means the
+    // object and its descendants in tree order, skipping inactive objects
+    // unless `includeInactive`.
+    template <class P>
+    Component* FindComponent(const P& pred) const {
+        if (pred(static_cast<const Component&>(*mTransform))) return mTransform.get();
+        for (const auto& c : mComponents)
+            if (!c->mDestroyPending && pred(static_cast<const Component&>(*c))) return c.get();
         return nullptr;
     }
-    // First component of type T on this object or below it, in tree order.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
-        T* found = nullptr;
+    template <class P>
+    std::vector<Component*> FindComponents(const P& pred) const {
+        std::vector<Component*> out;
+        CollectOn(pred, out);
+        return out;
+    }
+    template <class P>
+    Component* FindComponentInChildren(const P& pred, bool includeInactive) const {
+        Component* found = nullptr;
         Walk(includeInactive, [&](const GameObject& go) {
-            found = go.GetComponent<T>();
+            found = go.FindComponent(pred);
             return found == nullptr;
         });
         return found;
     }
-    // Every component of type T on this object and below it, in tree order.
+    template <class P>
+    std::vector<Component*> FindComponentsInChildren(const P& pred, bool includeInactive) const {
+        std::vector<Component*> out;
+        Walk(includeInactive, [&](const GameObject& go) {
+            go.CollectOn(pred, out);
+            return true;
+        });
+        return out;
+    }
+
+    // The same lookups by type.
+    template <class T>
+    T* GetComponent() const {
+        return dynamic_cast<T*>(FindComponent(IsA<T>));
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return dynamic_cast<T*>(FindComponentInChildren(IsA<T>, includeInactive));
+    }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        Walk(includeInactive, [&](const GameObject& go) {
-            if (auto* t = dynamic_cast<T*>(go.mTransform.get())) out.push_back(t);
-            for (const auto& c : go.mComponents)
-                if (!c->mDestroyPending)
-                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            return true;
-        });
+        for (Component* c : FindComponentsInChildren(IsA<T>, includeInactive)) out.push_back(dynamic_cast<T*>(c));
         return out;
     }
 
@@ -84,12 +107,33 @@ public:
     // Whether the object survives scene loads (set on a root object).
     bool keptAcrossLoads() const { return mKeep; }
 
+    // The tag ("Untagged" unless set; cameras tagged "MainCamera" are the
+    // main camera) and the layer (0 to 31, the bit that layer masks test).
+    const std::string& tag() const { return mTag; }
+    void SetTag(std::string tag) { mTag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return mTag == tag; }
+    int layer() const { return mLayer; }
+    // Values outside 0..31 are ignored.
+    void SetLayer(int layer) {
+        if (layer >= 0 && layer < 32) mLayer = layer;
+    }
+
 private:
     friend class World;
     friend class Transform;
     friend class Component;
 
     void Attach(std::shared_ptr<Component> c);
+    template <class T>
+    static bool IsA(const Component& c) {
+        return dynamic_cast<const T*>(&c) != nullptr;
+    }
+    template <class P>
+    void CollectOn(const P& pred, std::vector<Component*>& out) const {
+        if (pred(static_cast<const Component&>(*mTransform))) out.push_back(mTransform.get());
+        for (const auto& c : mComponents)
+            if (!c->mDestroyPending && pred(static_cast<const Component&>(*c))) out.push_back(c.get());
+    }
     // Pre-order walk; `visit` returns false to stop.
     template <class F>
     bool Walk(bool includeInactive, F&& visit) const {
@@ -104,6 +148,8 @@ private:
 
     std::shared_ptr<Transform> mTransform;
     std::vector<std::shared_ptr<Component>> mComponents;
+    std::string mTag = "Untagged";
+    int mLayer = 0;
     bool mActive = true;
     bool mKeep = false;
     bool mDestroyPending = false;

@@ -28,10 +28,19 @@ namespace {
 struct Store {
     bool loaded = false;
     nlohmann::json values = nlohmann::json::object();
+    Preferences::ErrorSink errors;
 };
 Store& S() {
     static Store s;
     return s;
+}
+
+void ReportError(std::string_view line) {
+    if (S().errors) {
+        S().errors(line);
+    } else {
+        Console::LogError(line);
+    }
 }
 
 fs::path FilePath() { return fs::path(Application::PersistentDataDir()) / "prefs.json"; }
@@ -141,7 +150,7 @@ nlohmann::json Load() {
         }
     }
     if (!parsed) {
-        Console::LogError("preferences: ignoring damaged " + path.string() + " (" + why + ")" + MoveAside(path));
+        ReportError("preferences: ignoring damaged " + path.string() + " (" + why + ")" + MoveAside(path));
         return nlohmann::json::object();
     }
     nlohmann::json values = nlohmann::json::object();
@@ -216,17 +225,19 @@ void Preferences::Save() {
         out.close();
         if (!out) {
             fs::remove(tmp, ec);
-            Console::LogError("preferences: cannot write " + tmp.string());
+            ReportError("preferences: cannot write " + tmp.string());
             return;
         }
     }
     fs::rename(tmp, path, ec);
     if (ec) {
         fs::remove(tmp, ec);
-        Console::LogError("preferences: cannot replace " + path.string());
+        ReportError("preferences: cannot replace " + path.string());
     }
 }
 
 void Preferences::Reload() { S().loaded = false; }
+
+void Preferences::SetErrorSink(ErrorSink sink) { S().errors = std::move(sink); }
 
 }  // namespace gs

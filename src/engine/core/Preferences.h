@@ -1,8 +1,12 @@
 #pragma once
 // Key-value preferences persisted as prefs.json in the writable data
 // directory. Loaded on first use; Save writes the file (also done by every
-// Set). Main thread.
+// Set). Any bytes are kept as they were set. A file that cannot be read as
+// preferences is moved aside (prefs.json.damaged) and they start empty.
+// Main thread.
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace gs {
 
@@ -20,6 +24,11 @@ public:
     static void Save();
     // Forgets what was loaded (tests, or after the data directory changed).
     static void Reload();
+
+    // Where a damaged file or a failed write is reported, one line each: the
+    // engine console unless a host sets another (nullptr restores it).
+    using ErrorSink = std::function<void(std::string_view)>;
+    static void SetErrorSink(ErrorSink sink);
 };
 
 }  // namespace gs

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EulerAngles.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/World.h"
@@ -43,7 +44,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
-void Transform::CheckDepth(const Transform* parent, const Transform& subtree, std::string_view operation) {
+void Transform::CheckDepth(const Transform* parent, const Transform& subtree) {
     int above = 0;
     for (const Transform* p = parent; p; p = p->mParent) ++above;
     // The subtree's height, walked without recursion and given up on as soon
@@ -53,8 +54,7 @@ void Transform::CheckDepth(const Transform* parent, const Transform& subtree, st
         auto [t, level] = todo.back();
         todo.pop_back();
         if (above + level > kMaxDepth)
-            throw HierarchyDepthError(std::string(operation) + ": the hierarchy would be deeper than " +
-                                      std::to_string(kMaxDepth) + " levels");
+            throw HierarchyDepthError("the hierarchy would be deeper than " + std::to_string(kMaxDepth) + " levels");
         for (const auto& child : t->mChildren) todo.emplace_back(child->transform(), level + 1);
     }
 }
@@ -65,7 +65,7 @@ void Transform::SetParent(Transform* parent) {
     if (World::IsDying(gameObject()) || (parent && World::IsDying(parent->gameObject()))) return;
     for (Transform* p = parent; p; p = p->mParent)
         if (p == this) return;  // would make a cycle
-    CheckDepth(parent, *this, "SetParent");
+    CheckDepth(parent, *this);
     auto self = std::static_pointer_cast<GameObject>(gameObject()->shared_from_this());
     World::Main().Detach(gameObject());
     mParent = parent;
@@ -75,6 +75,35 @@ void Transform::SetParent(Transform* parent) {
         World::Main().mRoots.push_back(self);
     }
     if (gameObject()->mInWorld) World::Main().RefreshEnabled(gameObject());
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        SetParent(parent);
+        return;
+    }
+    glm::vec3 worldPosition = position();
+    glm::quat worldRotation = rotation();
+    glm::vec3 worldScale = lossyScale();
+    SetParent(parent);
+    if (mParent != parent) return;  // refused: it would have made a cycle
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
+    for (int i = 0; i < 3; ++i)
+        if (ps[i] != 0.0f) localScale[i] = worldScale[i] / ps[i];
+}
+
+Transform* Transform::root() const {
+    const Transform* r = this;
+    while (r->mParent) r = r->mParent;
+    return const_cast<Transform*>(r);
+}
+
+bool Transform::IsChildOf(const Transform* parent) const {
+    for (const Transform* t = this; t; t = t->mParent)
+        if (t == parent) return true;
+    return false;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -124,5 +153,16 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+
+glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
+
+void Transform::Translate(const glm::vec3& d) { localPosition += localRotation * d; }
+void Transform::Rotate(const glm::vec3& degrees) { localRotation = localRotation * QuatFromEuler(degrees); }
 
 }  // namespace gs

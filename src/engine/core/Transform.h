@@ -28,9 +28,9 @@ public:
     // the hierarchy (activation, teardown, world matrices) recurse once per
     // level, so a deeper tree is refused wherever it would be made.
     static constexpr int kMaxDepth = 1024;
-    // Throws HierarchyDepthError, naming `operation`, when `subtree` placed
-    // under `parent` would make a path longer than kMaxDepth.
-    static void CheckDepth(const Transform* parent, const Transform& subtree, std::string_view operation);
+    // Throws HierarchyDepthError when `subtree` placed under `parent` would
+    // make a path longer than kMaxDepth.
+    static void CheckDepth(const Transform* parent, const Transform& subtree);
 
     Transform* parent() const { return mParent; }
     // Moves this object under `parent` (nullptr: to the scene root), at the end
@@ -38,6 +38,14 @@ public:
     // ignored; one that would make the tree too deep throws
     // HierarchyDepthError and changes nothing.
     void SetParent(Transform* parent);
+    // As SetParent; with `worldPositionStays` the world position, rotation
+    // and scale stay as they were (the scale as far as the new parent's
+    // allows), otherwise the local ones do.
+    void SetParent(Transform* parent, bool worldPositionStays);
+    // The top of this object's hierarchy (itself for a root).
+    Transform* root() const;
+    // Whether `parent` is this transform or one above it.
+    bool IsChildOf(const Transform* parent) const;
 
     int childCount() const { return static_cast<int>(mChildren.size()); }
     Transform* GetChild(int index) const;
@@ -61,6 +69,22 @@ public:
     glm::vec3 lossyScale() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    // Directions are rotated only (neither scaled nor moved).
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+    // The world directions of the local x, y and z axes.
+    glm::vec3 right() const { return TransformDirection({1.0f, 0.0f, 0.0f}); }
+    glm::vec3 up() const { return TransformDirection({0.0f, 1.0f, 0.0f}); }
+    glm::vec3 forward() const { return TransformDirection({0.0f, 0.0f, 1.0f}); }
+
+    // Rotations as Euler angles in degrees (EulerAngles.h for the order).
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    // Moves by `d` and turns by `degrees`, both in this transform's own space.
+    void Translate(const glm::vec3& d);
+    void Rotate(const glm::vec3& degrees);
 
 private:
     friend class GameObject;

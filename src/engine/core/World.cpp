@@ -6,7 +6,9 @@
 #include "engine/core/Console.h"
 #include "engine/core/GUI.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptObjects.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
 namespace gs {
@@ -59,6 +61,7 @@ World& World::Main() {
 
 void World::ResetForTests(double step) {
     delete gMain;
+    KeptObjects::ResetForTests();
     gMain = new World();
     gMain->SetClock(std::make_unique<FixedStepClock>(step));
 }
@@ -109,7 +112,7 @@ void World::SetClock(std::unique_ptr<Clock> clock) {
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent, bool rect) {
     auto go = std::make_shared<GameObject>(std::move(name), rect);
-    if (parent) Transform::CheckDepth(parent, *go->mTransform, "CreateGameObject");
+    if (parent) Transform::CheckDepth(parent, *go->mTransform);
     go->mInWorld = true;
     GameObject* raw = go.get();
     if (parent) {
@@ -190,7 +193,7 @@ GameObject* World::Adopt(std::shared_ptr<GameObject> root, Transform* parent) {
     CallScope scope;
     GameObject* raw = root.get();
     if (parent) {
-        Transform::CheckDepth(parent, *root->mTransform, "Instantiate");
+        Transform::CheckDepth(parent, *root->mTransform);
         root->mTransform->mParent = parent;
         parent->mChildren.push_back(std::move(root));
         if (IsDying(parent->gameObject())) {
@@ -214,7 +217,10 @@ void World::Destroy(Object* obj) {
         if (c->mDestroyPending || dynamic_cast<Transform*>(c)) return;
         c->mDestroyPending = true;
     } else {
-        return;  // assets are released by their packs
+        // Assets are released by their packs; one a script made goes now.
+        auto keep = obj->shared_from_this();  // Release may drop the last owner
+        if (KeptObjects::Release(obj)) obj->MarkDestroyed();
+        return;
     }
     mPendingDestroy.push_back(obj->shared_from_this());
 }
@@ -311,11 +317,29 @@ std::shared_ptr<GameObject> World::Detach(GameObject* go) {
     return owner;
 }
 
-void World::DontDestroyOnLoad(GameObject* go) {
+void World::DontDestroyOnLoad(Object* obj) {
+    auto* go = dynamic_cast<GameObject*>(obj);
+    if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
     if (!go) return;
     // Only a root can be kept; a child is kept through its root.
     while (go->mTransform->mParent) go = go->mTransform->mParent->mGameObject;
     go->mKeep = true;
+}
+
+namespace {
+// The world owns the routine, so it outlives neither.
+Routine DestroyWhenDue(World* world, std::weak_ptr<Object> target, double at) {
+    // A named awaiter: GCC 12 destroys a temporary awaiter holding a lambda twice.
+    WaitUntil due{[at] { return Time::time() + 1e-5 >= at; }};
+    co_await due;
+    if (auto obj = target.lock()) world->Destroy(obj.get());
+}
+}  // namespace
+
+void World::Destroy(Object* obj, double seconds) {
+    if (!obj) return;
+    if (seconds <= 0.0) return Destroy(obj);
+    StartRoutine(nullptr, DestroyWhenDue(this, obj->weak_from_this(), Time::time() + seconds));
 }
 
 GameObject* World::Find(std::string_view name) const {

@@ -92,11 +92,15 @@ public:
     // Destroys a GameObject (with its children) or a component at the end of
     // the frame. Idempotent.
     void Destroy(Object* obj);
+    // As Destroy, once `seconds` of game time have passed (at once for 0 or
+    // less); nothing happens if the object is gone by then.
+    void Destroy(Object* obj, double seconds);
     // Destroys now, with OnDisable/OnDestroy calls.
     void DestroyImmediate(Object* obj);
 
-    // Keeps a root object (and its children) when another scene loads.
-    void DontDestroyOnLoad(GameObject* go);
+    // Keeps the root of an object (a component's: its object's root) and its
+    // children when another scene loads.
+    void DontDestroyOnLoad(Object* obj);
 
     // The first active object with this name, searching the roots and their
     // children in tree order.

@@ -28,3 +28,10 @@ FontContext::~FontContext() {
 }
 
 }  // namespace gs
+
+// fontconfig keeps what it has read of the fonts for the life of the
+// process, linked by offsets rather than pointers, which the leak checker of
+// sanitized builds takes for lost memory. The checker asks for this list
+// (other builds never call it); one list for the whole program, so further
+// libraries that do the same join it here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

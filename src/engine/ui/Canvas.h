@@ -21,6 +21,9 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;
     float scaleFactor = 1.0f;
     int sortingOrder = 0;
+    // Sprite pixels that make one unit of the canvas at one pixel per unit
+    // (images divide their sprites' pixels per unit by it).
+    float referencePixelsPerUnit = 100.0f;
     class GameObject* worldCamera = nullptr;
 
     // No enabled canvas above this one.

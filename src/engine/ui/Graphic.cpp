@@ -1,12 +1,118 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/Console.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ICanvasRaycastFilter.h"
+#include "engine/ui/IMeshModifier.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace gs {
 
-void Graphic::ApplyFields(const nlohmann::json& f, const ObjectResolver&) {
+Graphic::Graphic() = default;
+Graphic::~Graphic() = default;
+
+void Graphic::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     ReadField(f, "raycastTarget", raycastTarget);
     ReadField(f, "color", color);
+    if (auto m = f.find("material"); m != f.end() && !m->is_null()) SetMaterial(Material::FromDocument(*m, refs));
+    SetAllDirty();
+}
+
+const std::shared_ptr<Material>& Graphic::defaultMaterial() {
+    static const auto shared = std::make_shared<Material>("UI/Default");
+    return shared;
+}
+
+std::shared_ptr<Material> Graphic::material() const { return mMaterial ? mMaterial : defaultMaterial(); }
+
+void Graphic::SetMaterial(std::shared_ptr<Material> material) {
+    mMaterial = std::move(material);
+    SetMaterialDirty();
+}
+
+std::shared_ptr<Material> Graphic::materialForRendering() {
+    std::shared_ptr<Material> m = material();
+    if (!gameObject()) return m;
+    // A modifier may add or remove components: walk a snapshot, checking
+    // each one is still there before it is asked.
+    auto comps = gameObject()->components();
+    for (const auto& c : comps) {
+        if (c->IsDestroyed() || c->IsDestroyPending()) continue;
+        if (auto* mod = dynamic_cast<IMaterialModifier*>(c.get())) m = mod->GetModifiedMaterial(m);
+    }
+    mMaterialDirty = false;
+    return m;
+}
+
+std::shared_ptr<Material> Graphic::GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) {
+    return baseMaterial;
+}
+
+std::shared_ptr<Texture2D> Graphic::mainTexture() const { return material()->mainTexture(); }
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+
+Canvas* Graphic::canvas() const {
+    for (Transform* t = transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->GetEnabled()) return c;
+    return nullptr;
+}
+
+glm::vec4 Graphic::GetPixelAdjustedRect() const {
+    RectTransform* rt = rectTransform();
+    return rt ? rt->rect() : glm::vec4(0.0f);
+}
+
+const Mesh& Graphic::GetMesh() {
+    glm::vec4 r = GetPixelAdjustedRect();
+    if (!mVerticesDirty && r == mBuiltRect && color == mBuiltColor) return mMesh;
+    VertexHelper vh;
+    OnPopulateMesh(vh);
+    if (gameObject()) {
+        auto comps = gameObject()->components();
+        for (const auto& c : comps) {
+            if (c->IsDestroyed() || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+            if (auto* mod = dynamic_cast<IMeshModifier*>(c.get())) mod->ModifyMesh(vh);
+        }
+    }
+    vh.FillMesh(mMesh);
+    mVerticesDirty = false;
+    mBuiltRect = r;
+    mBuiltColor = color;
+    ++mRebuilds;
+    return mMesh;
+}
+
+void Graphic::AddQuad(VertexHelper& vh, const glm::vec4& r, const glm::vec4& uv) const {
+    Color32 c = Color32::FromColor(color);
+    int n = vh.currentVertCount();
+    vh.AddVert({r.x, r.y, 0.0f}, c, {uv.x, uv.y});
+    vh.AddVert({r.x, r.y + r.w, 0.0f}, c, {uv.x, uv.w});
+    vh.AddVert({r.x + r.z, r.y + r.w, 0.0f}, c, {uv.z, uv.w});
+    vh.AddVert({r.x + r.z, r.y, 0.0f}, c, {uv.z, uv.y});
+    vh.AddTriangle(n, n + 1, n + 2);
+    vh.AddTriangle(n + 2, n + 3, n);
+}
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+    vh.Clear();
+    AddQuad(vh, GetPixelAdjustedRect(), {0.0f, 0.0f, 1.0f, 1.0f});
+}
+
+bool Graphic::Raycast(glm::vec2 screenPos, Camera* eventCamera) const {
+    // Filters are asked and answer; none of them changes the tree.
+    for (Transform* t = transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        for (const auto& c : go->components()) {
+            if (c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+            if (auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get()))
+                if (!filter->IsRaycastLocationValid(screenPos, eventCamera)) return false;
+        }
+        if (auto* c = go->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->isRootCanvas()) break;
+    }
+    return true;
 }
 
 }  // namespace gs

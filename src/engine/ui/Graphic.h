@@ -1,22 +1,97 @@
 #pragma once
-// Something drawn on a canvas. Headless, nothing is drawn; what matters is
-// that a graphic with raycastTarget set is what the event system's raycast
-// hits (see UIRaycaster).
+// Something drawn on a canvas: a mesh in its rectangle's local space, a
+// colour and a material. Headless, nothing is drawn here; the frame capture
+// draws what GetMesh and materialForRendering give, and a graphic with
+// raycastTarget set is what the event system's raycast hits (UIRaycaster).
+//
+// The mesh is built by OnPopulateMesh (the plain graphic: one quad over its
+// rectangle in its colour), then changed by the object's mesh modifiers. It
+// is built again when asked for after SetVerticesDirty, or once the
+// rectangle or the colour differ from the ones it was built with.
 #include <glm/glm.hpp>
 
+#include <memory>
+
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/IMaterialModifier.h"
 
 namespace gs {
 
-class Graphic : public Component {
+class Camera;
+class Canvas;
+class RectTransform;
+class Texture2D;
+class VertexHelper;
+
+class Graphic : public Component, public IMaterialModifier {
 public:
+    Graphic();
+    ~Graphic() override;
+
     std::string_view TypeName() const override { return "Graphic"; }
     unsigned Steps() const override { return 0; }
-    // Fields: raycastTarget (bool), color ([r, g, b, a]).
+    // Fields: raycastTarget (bool), color ([r, g, b, a]), material (a
+    // material, see Material::FromDocument).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
     bool raycastTarget = true;
     glm::vec4 color{1.0f};
+
+    // The material set on the graphic, or the shared default ("UI/Default").
+    std::shared_ptr<Material> material() const;
+    // nullptr goes back to the default.
+    void SetMaterial(std::shared_ptr<Material> material);
+    static const std::shared_ptr<Material>& defaultMaterial();
+    // The material after every material modifier of the object has had it.
+    std::shared_ptr<Material> materialForRendering();
+    // The masking step of the toolkit. Headless there are no stencil masks
+    // (clipping is by rectangles), so the base material is drawn as it is.
+    std::shared_ptr<Material> GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) override;
+    // The texture drawn: the material's main texture (nullptr: plain white).
+    virtual std::shared_ptr<Texture2D> mainTexture() const;
+
+    RectTransform* rectTransform() const;
+    // The nearest enabled canvas on this object or above it.
+    Canvas* canvas() const;
+    // The rectangle the mesh fills, in local space (x, y, width, height);
+    // zero without a RectTransform.
+    glm::vec4 GetPixelAdjustedRect() const;
+
+    // Asks for the mesh to be built again when next wanted.
+    void SetVerticesDirty() { mVerticesDirty = true; }
+    void SetMaterialDirty() { mMaterialDirty = true; }
+    void SetAllDirty() {
+        SetVerticesDirty();
+        SetMaterialDirty();
+    }
+    bool IsVerticesDirty() const { return mVerticesDirty; }
+    // The mesh, built first when needed (see above).
+    const Mesh& GetMesh();
+    // How many times the mesh has been built.
+    int RebuildCount() const { return mRebuilds; }
+
+    // Whether a touch at `screenPos` hits this graphic once its rectangle
+    // holds the point: every raycast filter on this object and above it, up
+    // to the root canvas, must agree.
+    bool Raycast(glm::vec2 screenPos, Camera* eventCamera) const;
+
+protected:
+    // Fills `vh` with this graphic's mesh.
+    virtual void OnPopulateMesh(VertexHelper& vh);
+    // One quad over `rect` with texture coordinates `uv` (uMin, vMin, uMax,
+    // vMax), in this graphic's colour.
+    void AddQuad(VertexHelper& vh, const glm::vec4& rect, const glm::vec4& uv) const;
+
+private:
+    std::shared_ptr<Material> mMaterial;
+    Mesh mMesh;
+    bool mVerticesDirty = true;
+    bool mMaterialDirty = true;
+    int mRebuilds = 0;
+    glm::vec4 mBuiltRect{0.0f};
+    glm::vec4 mBuiltColor{0.0f};
 };
 
 }  // namespace gs

@@ -51,10 +51,16 @@ bool Contains(const glm::vec4& r, glm::vec2 p) {
     return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
 }
 
-bool IsTarget(const GameObject& go) {
+// The canvas's camera, for a camera-mode canvas that has one.
+Camera* EventCamera(const Canvas& c) {
+    if (c.renderMode != Canvas::RenderMode::ScreenSpaceCamera || !c.worldCamera) return nullptr;
+    return c.worldCamera->GetComponent<Camera>();
+}
+
+bool IsTarget(const GameObject& go, glm::vec2 p, Camera* eventCamera) {
     for (const auto& c : go.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (g && g->raycastTarget && g->IsActiveAndEnabled()) return true;
+        if (g && g->raycastTarget && g->IsActiveAndEnabled() && g->Raycast(p, eventCamera)) return true;
     }
     return false;
 }
@@ -65,21 +71,22 @@ struct Hit {
     int sequence;  // draw order across the whole walk
 };
 
-void WalkCanvas(GameObject& go, const Frame& frame, glm::vec2 p, int order, int& seq, std::vector<Hit>& hits) {
+void WalkCanvas(GameObject& go, const Frame& frame, glm::vec2 p, int order, Camera* cam, int& seq,
+                std::vector<Hit>& hits) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
     ++seq;
-    if (IsTarget(go) && Contains(ToScreen(frame), p)) hits.push_back({&go, order, seq});
+    if (Contains(ToScreen(frame), p) && IsTarget(go, p, cam)) hits.push_back({&go, order, seq});
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) {
         GameObject* child = t->GetChild(i)->gameObject();
-        WalkCanvas(*child, ChildFrame(frame, *child), p, order, seq, hits);
+        WalkCanvas(*child, ChildFrame(frame, *child), p, order, cam, seq, hits);
     }
 }
 
 void FindCanvases(GameObject& go, glm::vec2 p, int& seq, std::vector<Hit>& hits) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
     if (Canvas* c = ScreenCanvas(go)) {
-        if (IsScreenSpace(*c)) WalkCanvas(go, CanvasFrame(*c), p, c->sortingOrder, seq, hits);
+        if (IsScreenSpace(*c)) WalkCanvas(go, CanvasFrame(*c), p, c->sortingOrder, EventCamera(*c), seq, hits);
         return;
     }
     Transform* t = go.transform();

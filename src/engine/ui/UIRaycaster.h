@@ -16,8 +16,9 @@
 //  - Draw order: canvases by sortingOrder (equal orders in tree order), and
 //    within a canvas depth-first in sibling order, so the last sibling is on
 //    top. A hit is an active object with an active and enabled Graphic whose
-//    raycastTarget is set, and whose rectangle holds the point
-//    (min <= p < max).
+//    raycastTarget is set, whose rectangle holds the point (min <= p < max),
+//    and that the raycast filters on it and above it let be hit
+//    (Graphic::Raycast, with the canvas's camera in camera mode).
 #include <glm/glm.hpp>
 
 #include <optional>

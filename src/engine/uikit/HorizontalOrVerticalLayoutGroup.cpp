@@ -29,19 +29,19 @@ RectTransform& HorizontalOrVerticalLayoutGroup::Child(std::size_t i) const {
     return *list[reverseArrangement ? list.size() - 1 - i : i];
 }
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
-                                                    bool forceExpand, float& min, float& preferred,
-                                                    float& flexible) const {
+LayoutUtility::Sizes HorizontalOrVerticalLayoutGroup::ChildSizes(std::size_t i, int axis, bool controlSize,
+                                                                 bool forceExpand) const {
+    const RectTransform& child = Child(i);
+    LayoutUtility::Sizes s;
     if (!controlSize) {
-        min = child.sizeDelta[axis];
-        preferred = min;
-        flexible = 0.0f;
+        s.min = s.preferred = child.sizeDelta[axis];
+    } else if (mSizesAxis == axis && i < mChildSizes.size()) {
+        s = mChildSizes[i];
     } else {
-        min = LayoutUtility::GetMinSize(child, AxisOf(axis));
-        preferred = LayoutUtility::GetPreferredSize(child, AxisOf(axis));
-        flexible = LayoutUtility::GetFlexibleSize(child, AxisOf(axis));
+        s = LayoutUtility::GetSizes(child, AxisOf(axis));
     }
-    if (forceExpand) flexible = std::max(flexible, 1.0f);
+    if (forceExpand) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -52,10 +52,13 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
     const std::size_t n = rectChildren().size();
+    mChildSizes.clear();  // keeps its room: a pass allocates nothing once it has grown
+    mSizesAxis = -1;
+    for (std::size_t i = 0; i < n; ++i) mChildSizes.push_back(LayoutUtility::GetSizes(Child(i), AxisOf(axis)));
+    mSizesAxis = axis;
     for (std::size_t i = 0; i < n; ++i) {
         RectTransform& child = Child(i);
-        float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        auto [min, preferred, flexible] = ChildSizes(i, axis, controlSize, forceExpand);
         if (useScale) {
             float s = child.localScale[axis];
             min *= s;
@@ -94,8 +97,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         const float inner = size - combinedPadding;
         for (std::size_t i = 0; i < n; ++i) {
             RectTransform& child = Child(i);
-            float min, preferred, flexible;
-            GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+            auto [min, preferred, flexible] = ChildSizes(i, axis, controlSize, forceExpand);
             const float scale = useScale ? child.localScale[axis] : 1.0f;
             // As much of the room as the child takes: at least its minimum,
             // at most its preferred size unless it is flexible.
@@ -126,8 +128,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         minMaxLerp = std::clamp((size - TotalMin(axis)) / (TotalPreferred(axis) - TotalMin(axis)), 0.0f, 1.0f);
     for (std::size_t i = 0; i < n; ++i) {
         RectTransform& child = Child(i);
-        float min, preferred, flexible;
-        GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+        auto [min, preferred, flexible] = ChildSizes(i, axis, controlSize, forceExpand);
         const float scale = useScale ? child.localScale[axis] : 1.0f;
         float childSize = min + (preferred - min) * minMaxLerp + flexible * flexibleMultiplier;
         if (controlSize) {

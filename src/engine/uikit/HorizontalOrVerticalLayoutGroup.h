@@ -7,7 +7,10 @@
 // childControl* off a child keeps its own size on that axis and is only
 // placed; childForceExpand* makes every child flexible (at least 1);
 // childScale* counts children at their local scale.
+#include <vector>
+
 #include "engine/uikit/LayoutGroup.h"
+#include "engine/uikit/LayoutUtility.h"
 
 namespace gs {
 
@@ -32,9 +35,15 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand, float& min,
-                       float& preferred, float& flexible) const;
+    // The sizes of child i along `axis`, as the group counts them.
+    LayoutUtility::Sizes ChildSizes(std::size_t i, int axis, bool controlSize, bool forceExpand) const;
     RectTransform& Child(std::size_t i) const;
+
+    // What the children said along the axis last asked (CalcAlongAxis),
+    // kept for placing them along it (SetChildrenAlongAxis) in the same pass:
+    // their sizes along an axis do not change between the two.
+    std::vector<LayoutUtility::Sizes> mChildSizes;
+    int mSizesAxis = -1;
 };
 
 }  // namespace gs

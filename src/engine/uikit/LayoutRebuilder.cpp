@@ -1,6 +1,7 @@
 #include "engine/uikit/LayoutRebuilder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -27,6 +28,10 @@ State& S() {
 
 bool Live(const GameObject& go) { return !go.IsDestroyed() && go.activeInHierarchy(); }
 
+// The walks go through active objects only, so a component counts when it
+// is enabled.
+bool Counts(const Component& c) { return c.GetEnabled() && !c.IsDestroyPending() && !c.IsDestroyed(); }
+
 template <class F>
 void Calculate(RectTransform& rect, F&& step) {
     Transform* t = &rect;
@@ -35,19 +40,34 @@ void Calculate(RectTransform& rect, F&& step) {
         if (child && child->gameObject()->activeSelf()) Calculate(*child, step);
     }
     for (const auto& c : rect.gameObject()->components()) {
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!Counts(*c)) continue;
         if (auto* e = dynamic_cast<ILayoutElement*>(c.get())) step(*e);
     }
 }
 
 template <class F>
 void Control(RectTransform& rect, F&& step) {
-    const auto& comps = rect.gameObject()->components();
-    for (int pass = 0; pass < 2; ++pass) {  // self controllers first
-        for (const auto& c : comps) {
-            if (!c->IsActiveAndEnabled()) continue;
-            auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-            if (ctl && ctl->SelfController() == (pass == 0)) step(*ctl);
+    // Self controllers first; an object rarely holds more than a few others.
+    ILayoutController* later[4];
+    std::size_t n = 0;
+    bool more = false;
+    for (const auto& c : rect.gameObject()->components()) {
+        if (!Counts(*c)) continue;
+        auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+        if (!ctl) continue;
+        if (ctl->SelfController())
+            step(*ctl);
+        else if (n < std::size(later))
+            later[n++] = ctl;
+        else
+            more = true;
+    }
+    for (std::size_t i = 0; i < n; ++i) step(*later[i]);
+    if (more) {
+        std::size_t seen = 0;
+        for (const auto& c : rect.gameObject()->components()) {
+            auto* ctl = Counts(*c) ? dynamic_cast<ILayoutController*>(c.get()) : nullptr;
+            if (ctl && !ctl->SelfController() && ++seen > std::size(later)) step(*ctl);
         }
     }
     Transform* t = &rect;

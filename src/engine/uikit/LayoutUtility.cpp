@@ -12,68 +12,55 @@ namespace gs {
 
 namespace {
 
-enum class Kind { Min, Preferred, Flexible };
-
-// What one component says for (kind, axis); false when it is no layout element.
-bool Says(const Component& c, Kind kind, int axis, float& value, int& priority) {
-    if (auto* e = dynamic_cast<const ILayoutElement*>(&c)) {
-        priority = e->layoutPriority();
-        switch (kind) {
-            case Kind::Min: value = axis == 0 ? e->minWidth() : e->minHeight(); break;
-            case Kind::Preferred: value = axis == 0 ? e->preferredWidth() : e->preferredHeight(); break;
-            case Kind::Flexible: value = axis == 0 ? e->flexibleWidth() : e->flexibleHeight(); break;
-        }
-        return true;
-    }
-    if (auto* t = dynamic_cast<const Text*>(&c)) {
-        priority = 0;
-        switch (kind) {
-            case Kind::Min: value = 0.0f; break;
-            case Kind::Preferred: value = axis == 0 ? t->preferredWidth() : t->preferredHeight(); break;
-            case Kind::Flexible: value = -1.0f; break;
-        }
-        return true;
-    }
-    return false;
-}
-
-float Property(const RectTransform& rect, Kind kind, int axis) {
-    float best = 0.0f;
-    int bestPriority = INT_MIN;
-    for (const auto& c : rect.gameObject()->components()) {
-        if (!c->IsActiveAndEnabled()) continue;
-        float value = 0.0f;
-        int priority = 0;
-        if (!Says(*c, kind, axis, value, priority)) continue;
-        if (priority < bestPriority || value < 0.0f) continue;
-        if (priority > bestPriority) {
-            best = value;
-            bestPriority = priority;
+// One of the winners by priority (see ILayoutElement): a value < 0 says nothing.
+struct Winner {
+    float value = 0.0f;
+    int priority = INT_MIN;
+    void Offer(float v, int p) {
+        if (p < priority || v < 0.0f) return;
+        if (p > priority) {
+            value = v;
+            priority = p;
         } else {
-            best = std::max(best, value);
+            value = std::max(value, v);
         }
     }
-    return best;
-}
+};
 
-int Index(LayoutUtility::Axis axis) { return static_cast<int>(axis); }
+// Enabled and not on its way out; its object is known to be active.
+bool Counts(const Component& c) { return c.GetEnabled() && !c.IsDestroyPending() && !c.IsDestroyed(); }
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(const RectTransform& rect, Axis axis) { return Property(rect, Kind::Min, Index(axis)); }
-
-float LayoutUtility::GetPreferredSize(const RectTransform& rect, Axis axis) {
-    return std::max(GetMinSize(rect, axis), Property(rect, Kind::Preferred, Index(axis)));
+LayoutUtility::Sizes LayoutUtility::GetSizes(const RectTransform& rect, Axis axis) {
+    const GameObject* go = rect.gameObject();
+    if (!go || !go->activeInHierarchy()) return {};
+    const bool horizontal = axis == Axis::Horizontal;
+    Winner min, preferred, flexible;
+    for (const auto& c : go->components()) {
+        if (!Counts(*c)) continue;
+        if (auto* e = dynamic_cast<const ILayoutElement*>(c.get())) {
+            const int p = e->layoutPriority();
+            min.Offer(horizontal ? e->minWidth() : e->minHeight(), p);
+            preferred.Offer(horizontal ? e->preferredWidth() : e->preferredHeight(), p);
+            flexible.Offer(horizontal ? e->flexibleWidth() : e->flexibleHeight(), p);
+        } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+            // A text wants no minimum and no share of the room left over.
+            min.Offer(0.0f, 0);
+            preferred.Offer(horizontal ? t->preferredWidth() : t->preferredHeight(), 0);
+        }
+    }
+    return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
-float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
-    return Property(rect, Kind::Flexible, Index(axis));
-}
+float LayoutUtility::GetMinSize(const RectTransform& rect, Axis axis) { return GetSizes(rect, axis).min; }
+float LayoutUtility::GetPreferredSize(const RectTransform& rect, Axis axis) { return GetSizes(rect, axis).preferred; }
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) { return GetSizes(rect, axis).flexible; }
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.gameObject()->components()) {
         auto* e = dynamic_cast<const LayoutElement*>(c.get());
-        if (e && e->IsActiveAndEnabled() && e->ignoreLayout) return true;
+        if (e && Counts(*e) && e->ignoreLayout) return true;
     }
     return false;
 }

@@ -11,6 +11,13 @@ namespace gs {
 class LayoutUtility {
 public:
     using Axis = RectTransform::Axis;
+    struct Sizes {
+        float min = 0.0f;
+        float preferred = 0.0f;
+        float flexible = 0.0f;
+    };
+    // The three sizes along `axis` (one look at the components).
+    static Sizes GetSizes(const RectTransform& rect, Axis axis);
     static float GetMinSize(const RectTransform& rect, Axis axis);
     static float GetPreferredSize(const RectTransform& rect, Axis axis);
     static float GetFlexibleSize(const RectTransform& rect, Axis axis);

@@ -276,6 +276,60 @@ void StoreEvent(lua_State* L, TypeInfo& info, const char* name) {
     lua_settop(L, add - 1);
 }
 
+namespace {
+// Forwards (obj, key[, value]) to the lookup there was before (upvalue 3): a
+// table is indexed, a function called.
+int ForwardToPrevious(lua_State* L, int nargs, int nresults) {
+    lua_pushvalue(L, lua_upvalueindex(3));
+    if (lua_type(L, -1) == LUA_TTABLE && nresults == 1) {
+        lua_pushvalue(L, 2);
+        lua_gettable(L, -2);
+        return 1;
+    }
+    for (int i = 1; i <= nargs; ++i) lua_pushvalue(L, i);
+    lua_call(L, nargs, nresults);
+    return nresults;
+}
+
+// Upvalues: the key test, the element function, the previous lookup.
+int IndexElement(lua_State* L) {
+    auto isKey = lua_tocfunction(L, lua_upvalueindex(1));
+    if (!isKey(L)) return ForwardToPrevious(L, 2, 1);
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 2);
+    lua_call(L, 2, 1);
+    return 1;
+}
+int NewIndexElement(lua_State* L) {
+    auto isKey = lua_tocfunction(L, lua_upvalueindex(1));
+    if (!isKey(L)) return ForwardToPrevious(L, 3, 0);
+    lua_pushvalue(L, lua_upvalueindex(2));
+    lua_insert(L, 1);
+    lua_call(L, 3, 0);
+    return 0;
+}
+}  // namespace
+
+void InstallIndexer(lua_State* L, TypeInfo& info, lua_CFunction isKey) {
+    int set = lua_gettop(L);
+    int get = set - 1;
+    ForgetTrivialValueMetatable(L, info);
+    PushMetatable(L, info);
+    int mt = lua_gettop(L);
+    lua_pushcfunction(L, isKey);
+    lua_pushvalue(L, get);
+    lua_getfield(L, mt, "__index");
+    lua_pushcclosure(L, &IndexElement, 3);
+    lua_setfield(L, mt, "__index");
+    lua_pushcfunction(L, isKey);
+    lua_pushvalue(L, set);
+    lua_getfield(L, mt, "__newindex");
+    lua_pushcclosure(L, &NewIndexElement, 3);
+    lua_setfield(L, mt, "__newindex");
+    lua_settop(L, get - 1);
+}
+
 }  // namespace detail
 
 void Alias(lua_State* L, std::string_view alias, std::string_view target) {

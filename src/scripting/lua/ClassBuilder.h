@@ -80,6 +80,16 @@ void StoreToString(lua_State* L, TypeInfo& info);
 // hands out the event's proxy.
 void StoreEvent(lua_State* L, TypeInfo& info, const char* name);
 
+// Whether the key at stack index 2 is an element key of kind K: a Lua number
+// that fits K. Called directly (not through Lua); returns 1 or 0.
+template <class K>
+int ElementKey(lua_State* L) {
+    return lua_type(L, 2) == LUA_TNUMBER && StackOf<K>::Is(L, 2) ? 1 : 0;
+}
+// Pops an element getter and setter and routes the instances' element keys
+// (isKey) to them, other keys to the lookups there were before.
+void InstallIndexer(lua_State* L, TypeInfo& info, lua_CFunction isKey);
+
 template <class T, class... A>
 struct Construct {
     Pushed operator()(lua_State* L, A... args) const {
@@ -272,6 +282,17 @@ public:
         PushFunction<1>(mL, (base + ":Remove").c_str(), remove);
         detail::StoreEvent(mL, TypeOf<T>(), name);
         detail::EnableProperties(mL, TypeOf<T>());
+        return *this;
+    }
+
+    // Element access obj[key] for keys of kind K (Lua numbers that fit K;
+    // other keys stay members): get(obj, key) reads and set(obj, key, value)
+    // writes, checked like any call. Bind after the class's other members.
+    template <class K, class G, class S>
+    ClassBuilder& Indexer(G get, S set) {
+        PushFunction<1>(mL, mName.c_str(), detail::AdaptSelf<T>(get));
+        PushFunction<1, detail::Style::Element>(mL, mName.c_str(), detail::AdaptSelf<T>(set));
+        detail::InstallIndexer(mL, TypeOf<T>(), &detail::ElementKey<K>);
         return *this;
     }
 

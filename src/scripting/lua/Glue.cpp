@@ -14,6 +14,11 @@ const char* OpName(lua_State* L) {
 int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char* expected,
                   const char* reason) {
     const char* op = OpName(L);
+    if (style == Style::Element) {
+        const char* key = luaL_tolstring(L, 2, nullptr);
+        if (reason) return luaL_error(L, "bad value for '%s[%s]' (%s)", op, key, reason);
+        return luaL_error(L, "bad value for '%s[%s]' (%s expected, got %s)", op, key, expected, KindName(L, stackIdx));
+    }
     if (style == Style::Setter) {
         if (reason) return luaL_error(L, "bad value for '%s' (%s)", op, reason);
         return luaL_error(L, "bad value for '%s' (%s expected, got %s)", op, expected, KindName(L, stackIdx));

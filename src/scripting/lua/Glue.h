@@ -123,7 +123,10 @@ struct Bound {
 
 // ---- check ----------------------------------------------------------------
 
-enum class Style { Call, Setter };
+// How a refused argument is reported: a call's ("bad argument #2 to 'Op'"),
+// a property setter's ("bad value for 'Op'"), or an element setter's, which
+// names the key at stack index 2 ("bad value for 'Op[3]'").
+enum class Style { Call, Setter, Element };
 
 // Raises "bad argument #pos to 'op' (...)": nothing of C++ may be alive.
 int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char* expected,

@@ -141,7 +141,8 @@ void PushRaw(lua_State* L, void* p, TypeInfo& info, int keepAliveIdx) {
         lua_pushvalue(L, keepAliveIdx);
         lua_setiuservalue(L, -2, 1);
     }
-    PushMetatable(L, info);
+    // Nothing to finalise: a finaliser would cost a call and a second cycle each.
+    PushTrivialValueMetatable(L, info);
     lua_setmetatable(L, -2);
 }
 

@@ -12,6 +12,8 @@
 //  Shared - the userdata co-owns the object through a shared_ptr.
 //  Raw    - not owned: singletons, and references into another object (its
 //           first user value then keeps that other object's userdata alive).
+//           Nothing to destroy, so no __gc: the collector frees it without a
+//           finaliser call and a second cycle.
 //  Handle - an engine object (gs::Object) through a weak_ptr: when the engine
 //           destroys it, the userdata stays valid and reports it.
 #include <cstddef>

@@ -247,5 +247,25 @@ TEST_F(LifecycleTest, DestroyAllTearsDownKeptObjectsToo) {
     EXPECT_THAT(W().Roots(), IsEmpty());
 }
 
+// A destroy with a delay waits for that much game time; an object gone by
+// then is left alone.
+TEST_F(LifecycleTest, DestroyAfterADelay) {
+    GameObject* later = W().CreateGameObject("later");
+    GameObject* early = W().CreateGameObject("early");
+    GameObject* now = W().CreateGameObject("now");
+    std::weak_ptr<Object> laterRef = later->weak_from_this(), nowRef = now->weak_from_this();
+    W().Destroy(later, 0.25);
+    W().Destroy(early, 0.25);
+    W().Destroy(now, 0.0);
+    W().DestroyImmediate(early);
+    W().Tick();
+    EXPECT_TRUE(nowRef.expired());
+    EXPECT_FALSE(laterRef.expired());
+    Ticks(10);  // 1/60 s each
+    EXPECT_FALSE(laterRef.expired());
+    Ticks(10);
+    EXPECT_TRUE(laterRef.expired());
+}
+
 }  // namespace
 }  // namespace gs::test

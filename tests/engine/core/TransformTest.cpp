@@ -153,6 +153,72 @@ TEST_F(TransformTest, ComponentsByTypeBelowAnObject) {
     EXPECT_TRUE(a->GetComponentsInChildren<Marker>().empty());
 }
 
+// The predicate lookups see the transform first, skip components whose
+// Destroy was called, and walk below an object as the typed ones do.
+TEST_F(TransformTest, ComponentsByAPredicateAndByTypeName) {
+    GameObject* root = Make("root");
+    GameObject* a = Make("a", root);
+    Marker* mA = a->AddComponent<Marker>();
+    Probe* gone = root->AddComponent<Probe>();
+    Probe* kept = root->AddComponent<Probe>();
+    W().Destroy(gone);
+    a->SetActive(false);
+    auto isProbe = [](const Component& c) { return dynamic_cast<const Probe*>(&c) != nullptr; };
+    auto any = [](const Component&) { return true; };
+    EXPECT_EQ(root->FindComponent(isProbe), kept);
+    EXPECT_EQ(root->FindComponent(any), root->transform());
+    EXPECT_THAT(root->FindComponents(any), ElementsAre(root->transform(), kept));
+    auto isMarker = [mA](const Component& c) { return &c == mA; };
+    EXPECT_EQ(root->FindComponentInChildren(isMarker, false), nullptr);
+    EXPECT_EQ(root->FindComponentInChildren(isMarker, true), mA);
+    EXPECT_THAT(root->FindComponentsInChildren(any, true), ElementsAre(root->transform(), kept, a->transform(), mA));
+
+    GameObject* made = Make("made");
+    EXPECT_THROW(made->AddComponent(std::string_view("NoSuchComponent")), std::invalid_argument);
+    EXPECT_EQ(made->FindComponents(any).size(), 1u);
+}
+
+TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPlacement) {
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); };
+    GameObject* parent = Make("p");
+    Transform* pt = parent->transform();
+    pt->localPosition = {5, 0, 0};
+    pt->SetLocalEulerAngles({0, 0, 90});
+    pt->localScale = {2, 2, 2};
+    GameObject* child = Make("c");
+    Transform* ct = child->transform();
+    ct->localPosition = {1, 2, 3};
+    ct->localScale = {4, 4, 4};
+
+    ct->SetParent(pt, true);
+    EXPECT_TRUE(near(ct->position(), {1, 2, 3}));
+    EXPECT_TRUE(near(ct->lossyScale(), {4, 4, 4}));
+    EXPECT_TRUE(near(ct->eulerAngles(), {0, 0, 0}));
+    EXPECT_EQ(ct->root(), pt);
+    EXPECT_TRUE(ct->IsChildOf(pt) && ct->IsChildOf(ct) && !pt->IsChildOf(ct));
+
+    ct->SetParent(nullptr, false);  // local kept: the world placement changes
+    EXPECT_EQ(ct->root(), ct);
+    EXPECT_TRUE(near(ct->localScale, {2, 2, 2}));
+    pt->SetParent(ct, true);
+    ct->SetParent(pt, true);  // under its own child: refused, nothing moves
+    EXPECT_EQ(ct->parent(), nullptr);
+}
+
+TEST_F(TransformTest, DirectionsAndMotionInOwnSpace) {
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); };
+    Transform* t = Make("t")->transform();
+    t->SetEulerAngles({0, 0, 90});
+    EXPECT_TRUE(near(t->right(), {0, 1, 0}));
+    EXPECT_TRUE(near(t->up(), {-1, 0, 0}));
+    EXPECT_TRUE(near(t->forward(), {0, 0, 1}));
+    EXPECT_TRUE(near(t->InverseTransformDirection(t->TransformDirection({1, 2, 3})), {1, 2, 3}));
+    t->Translate({1, 0, 0});
+    EXPECT_TRUE(near(t->localPosition, {0, 1, 0}));
+    t->Rotate({0, 0, 90});
+    EXPECT_TRUE(near(t->localEulerAngles(), {0, 0, 180}));
+}
+
 TEST_F(TransformTest, WorldMatrices) {
     const struct {
         glm::vec3 parentPos, parentEuler, parentScale, childLocal, childWorld;
@@ -212,7 +278,7 @@ TEST_F(TransformTest, NoWayOfMakingATreeGoesDeeperThanTheLimit) {
         try {
             next->transform()->SetParent(tip->transform());
         } catch (const HierarchyDepthError& e) {
-            EXPECT_NE(std::string(e.what()).find("SetParent"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), "the hierarchy would be deeper than 1024 levels");
             EXPECT_EQ(next->transform()->parent(), nullptr);
             break;
         }

@@ -55,7 +55,9 @@ TEST_F(ObjectsScriptTest, ADeepChainEndsInAScriptError) {
                     "tip.transform.localPosition = Vector3(1, 2, 3) "
                     "x = tip.transform.position.x"));
     EXPECT_FALSE(Global<bool>("ok"));
-    EXPECT_NE(Global<std::string>("err").find("deeper than"), std::string::npos) << Global<std::string>("err");
+    EXPECT_NE(Global<std::string>("err").find(": Transform.SetParent: the hierarchy would be deeper than 1024 levels"),
+              std::string::npos)
+        << Global<std::string>("err");
     EXPECT_EQ(Global<double>("x"), 1.0);
 }
 

@@ -113,6 +113,56 @@ TEST_F(NetScriptTest, ProtoHoldsScriptValuesAndSharesItsContainers) {
     EXPECT_NE(got[14].find("index 6 outside 1..5"), std::string::npos) << got[14];
 }
 
+TEST_F(NetScriptTest, RecordsAScriptKeepsOutliveTheirBatchAndLaterReceives) {
+    ASSERT_TRUE(Run(R"(
+        kept = {}
+        LuaProtocolManager = {}
+        function LuaProtocolManager:OnConnected(k) connected = true end
+        function LuaProtocolManager:OnDisconnet(t) end
+        function LuaProtocolManager:ExceptionProcess(e) end
+        function LuaProtocolManager:DispatchProtocol(p) kept[#kept + 1] = { p, p.Data } end
+    )"));
+    GameServerPeer::Options o;
+    o.echo = false;
+    o.replyKeepAlive = false;
+    GameServerPeer peer(o);
+    auto& m = AuthcManager::GetInstance();
+    m.Connect(Authc::AuthcSessionType::Logic, peer.Address(), peer.Port(), true);
+    ASSERT_TRUE(RunFramesUntil("connected"));
+    ASSERT_TRUE(peer.WaitAccepted(1));
+    constexpr int kBatches = 4, kEach = 50;
+    for (int b = 0; b < kBatches; ++b) {
+        for (int i = 0; i < kEach; ++i) {
+            const std::string n = std::to_string(b * kEach + i);
+            peer.Send(Authc::Protocol("R" + n, AuthcManager::StringToOctets("payload " + n)));
+        }
+        const std::string want = std::to_string((b + 1) * kEach);
+        ASSERT_TRUE(Run("done = nil if #kept == " + want + " then done = true end"));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!LuaRef::Global(L, "done").As<bool>().value_or(false) && std::chrono::steady_clock::now() < end) {
+            m.Run();
+            ASSERT_TRUE(Run("if #kept == " + want + " then done = true end"));
+        }
+        // Whatever nothing refers to goes now, the holders let go of included.
+        gs::lua::CollectReleased(L);
+        lua_gc(L, LUA_GCCOLLECT);
+    }
+    ASSERT_TRUE(Run(R"(
+        bad = {}
+        for i, k in ipairs(kept) do
+            local n = tostring(i - 1)
+            local text = AuthcManager.OctetsToString(k[2])
+            if k[1].Type ~= "R" .. n or text ~= "payload " .. n or k[1].Data.Length ~= #text then
+                bad[#bad + 1] = n .. ": " .. k[1].Type .. " " .. text
+            end
+        end
+        count = #kept
+    )")) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(LuaRef::Global(L, "count").As<int>(), kBatches * kEach);
+    EXPECT_EQ(LuaRef::Global(L, "bad").As<std::vector<std::string>>().value(), std::vector<std::string>{});
+    EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
 TEST_F(NetScriptTest, MissingTableOrFunctionsAreNamedOnceAndSkipped) {
     struct Case {
         const char* script;

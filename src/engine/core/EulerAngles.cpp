@@ -1,4 +1,4 @@
-#include "scripting/EulerAngles.h"
+#include "engine/core/EulerAngles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,5 @@
+#pragma once
+namespace gs {
+// Registers the physics module's component types with the ComponentRegistry.
+void RegisterPhysicsComponents();
+}  // namespace gs

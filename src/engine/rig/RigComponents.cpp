@@ -1,0 +1,18 @@
+#include "engine/rig/RigComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/rig/CubismDrawable.h"
+#include "engine/rig/CubismRaycastable.h"
+#include "engine/rig/CubismRaycaster.h"
+#include "engine/rig/CubismRenderController.h"
+
+namespace gs {
+
+void RegisterRigComponents() {
+    ComponentRegistry::Register<CubismRenderController>("CubismRenderController");
+    ComponentRegistry::Register<CubismDrawable>("CubismDrawable");
+    ComponentRegistry::Register<CubismRaycastable>("CubismRaycastable");
+    ComponentRegistry::Register<CubismRaycaster>("CubismRaycaster");
+}
+
+}  // namespace gs
