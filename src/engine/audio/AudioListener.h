@@ -1,6 +1,7 @@
 #pragma once
 // Where the mix hears from: the first enabled listener (normally on the main
-// camera). Without one the mix hears from the world's origin.
+// camera). Without one the mix hears from the main camera, or from the
+// world's origin when there is none.
 #include "engine/core/Component.h"
 
 namespace gs {

@@ -15,6 +15,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 
 namespace gs {
 
@@ -136,7 +137,12 @@ unsigned AudioMix::BufferFor(Device& d, int channel, const std::shared_ptr<Audio
 void AudioMix::Sync(Device& d, int channel, const std::vector<AudioSource*>& sources, const AudioListener* listener) {
     alcMakeContextCurrent(d.context);
     alListenerf(AL_GAIN, AudioListener::volume());
-    glm::vec3 ear = listener ? listener->transform()->position() : glm::vec3(0.0f);
+    glm::vec3 ear{0.0f};
+    if (listener) {
+        ear = listener->transform()->position();
+    } else if (Camera* main = Camera::main()) {
+        ear = main->transform()->position();
+    }
     alListener3f(AL_POSITION, ear.x, ear.y, ear.z);
 
     for (auto& [id, v] : d.voices) v.seen = false;

@@ -40,7 +40,8 @@ public:
     AudioMix& operator=(const AudioMix&) = delete;
 
     // Renders `seconds` more of `sources` as they stand now, heard from
-    // `listener` (nullptr: from the origin), and appends it to the file.
+    // `listener` (nullptr: from the main camera, else the origin), and
+    // appends it to the file.
     void Render(double seconds, const std::vector<AudioSource*>& sources, const AudioListener* listener);
     // Finishes the file and lets the devices go; idempotent.
     void Close();

@@ -8,11 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/ObjectResolver.h"
+#include "engine/render/Camera.h"
 
 namespace gs {
 
 void AudioSource::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
-    (void)refs;
+    if (auto c = f.find("clip"); c != f.end()) SetClip(refs.ResolveAssetAs<AudioClip>(*c, "clip"));
     float v = mVolume;
     if (ReadField(f, "volume", v)) SetVolume(v);
     ReadField(f, "loop", loop);

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/EngineTestUtil.h"
+#include "engine/render/Camera.h"
 #include "engine/audio/SoundFiles.h"
 
 namespace gs::test {
@@ -104,6 +105,25 @@ TEST_F(AudioMixTest, EachSourceSoundsAtTheGainItsSettingsGive) {
             EXPECT_EQ(Peak(w, ch, kRate / 2 + 48, w.frames()), 0.0) << "channel " << ch;
         }
     }
+}
+
+TEST_F(AudioMixTest, WithoutAListenerTheMainCameraHears) {
+    auto path = Start();
+    GameObject* cam = W().CreateGameObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform()->localPosition = {0, 0, -10};
+    auto* s = W().CreateGameObject("speaker")->AddComponent<AudioSource>();
+    s->SetClip(Tone(1));
+    s->SetSpatialBlend(1);
+    s->rolloffMode = AudioRolloffMode::Linear;
+    s->SetMinDistance(10);
+    s->SetMaxDistance(10.5f);
+    s->transform()->localPosition = {0, 0, 0.25f};
+    s->Play();
+    Ticks(6);
+    AudioSystem::StopMix();
+    EXPECT_NEAR(Peak(ReadWav(path), 0, 0, kRate / 2), 0.25, 2e-3);
 }
 
 TEST_F(AudioMixTest, StereoClipsKeepTheirChannels) {

@@ -11,6 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/EngineTestUtil.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/audio/SoundFiles.h"
 
 namespace gs::test {
 namespace {
@@ -111,13 +113,21 @@ TEST_F(AudioSourceTest, SettingsStayInTheirRanges) {
 }
 
 TEST_F(AudioSourceTest, SourcesAndListenersFromDocuments) {
+    TempDir dir;
+    AssetPack::WriteFile((dir.path() / "sounds").string(),
+                         {{PackKind::Audio, "Bell", SineFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800)}});
+    auto pack = AssetBundle::LoadFromFile((dir.path() / "sounds").string());
+    ASSERT_TRUE(pack);
     SceneDocument::InstantiateScene(nlohmann::json::parse(R"({"objects": [
       {"name": "Main Camera", "components": [{"type": "AudioListener"}]},
       {"name": "Bell", "components": [{"type": "AudioSource", "fields": {
-          "volume": 0.5, "loop": true, "playOnAwake": false, "mute": true, "spatialBlend": 1,
+          "clip": {"asset": "Bell", "pack": "sounds"}, "volume": 0.5, "loop": true, "playOnAwake": false, "mute": true, "spatialBlend": 1,
           "rolloffMode": 1, "minDistance": 10, "maxDistance": 10.5}}]}]})"));
     auto* s = W().Find("Bell")->GetComponent<AudioSource>();
     ASSERT_TRUE(s);
+    ASSERT_TRUE(s->clip());
+    EXPECT_FLOAT_EQ(s->clip()->length(), 0.1f);
+    EXPECT_FALSE(s->isPlaying());  // not on awake
     EXPECT_EQ(s->volume(), 0.5f);
     EXPECT_TRUE(s->loop);
     EXPECT_FALSE(s->playOnAwake);
@@ -129,9 +139,17 @@ TEST_F(AudioSourceTest, SourcesAndListenersFromDocuments) {
     ASSERT_TRUE(AudioSystem::Listener());
     EXPECT_EQ(AudioSystem::Listener()->gameObject()->GetName(), "Main Camera");
 
-    EXPECT_THROW(SceneDocument::InstantiateScene(nlohmann::json::parse(
-                     R"({"objects": [{"name": "B", "components": [{"type": "AudioSource", "fields": {"rolloffMode": 2}}]}]})")),
-                 SceneDocumentError);
+    // A source that plays on awake; a clip that is no sound and a roll-off
+    // of no kind are refused.
+    SceneDocument::InstantiateScene(nlohmann::json::parse(R"({"objects": [{"name": "Chime", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "Bell"}}}]}]})"));
+    EXPECT_TRUE(W().Find("Chime")->GetComponent<AudioSource>()->isPlaying());
+    for (const char* fields : {R"({"rolloffMode": 2})", R"({"clip": {"ref": "Chime"}})"}) {
+        SCOPED_TRACE(fields);
+        auto doc = nlohmann::json::parse(R"({"objects": [{"name": "B", "components": [{"type": "AudioSource"}]}]})");
+        doc["objects"][0]["components"][0]["fields"] = nlohmann::json::parse(fields);
+        EXPECT_THROW(SceneDocument::InstantiateScene(doc), SceneDocumentError);
+    }
 }
 
 }  // namespace
