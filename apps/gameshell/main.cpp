@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("--record-input", run.recordInput, "write the input the run receives as an input script");
     runCmd->add_option("--audio-out", run.audioOut,
                        "mix what plays into this WAV file (48 kHz stereo, 16-bit); without it nothing is mixed");
+    runCmd->add_option("--capture", run.captures, "draw frame N into FILE.png: N:FILE.png (repeatable)");
+    runCmd->add_option("--capture-every", run.captureEvery, "draw every K-th frame into DIR/frame-000123.png: K:DIR");
     runCmd->add_flag("--list-settings", run.listSettings, "print every build setting: type, default, current value");
 
     std::string src, out;
@@ -62,9 +64,7 @@ int main(int argc, char** argv) {
 
     gs::ServeOptions serve;
     auto* serveCmd = app.add_subcommand("serve", "run the demo's update, platform and game servers on loopback");
-    serveCmd->add_option("--dir", serve.dir, "the directory the update server serves")->required();
-    serveCmd->add_option("--info", serve.infoFile, "write the servers' addresses to this file (NAME=VALUE lines)");
-    serveCmd->add_option("--lifetime", serve.lifetimeSeconds, "stop after this many seconds (default 600)");
+    gs::AddServeOptions(serveCmd, serve);
 
     gs::MakeUpdateOptions mk;
     auto* mkCmd = app.add_subcommand("make-update", "pack a directory into an update pack and list it in a patch list");
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (*serveCmd) return gs::Serve(serve);
+    if (*serveCmd) return gs::RunServeProgram(serve);
 
     if (*newCmd) {
         try {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "PairedRatio.h"
 #include "net/MPPCDecompress.h"
 #include "peers/MppcCompressor.h"
 
@@ -111,7 +111,7 @@ void BM_MppcDecompress(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
     state.counters["ratio"] = static_cast<double>(Text().size()) / static_cast<double>(in.size());
 }
-BENCHMARK(BM_MppcDecompress)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MppcDecompress)->Unit(benchmark::kMicrosecond);
 
 void BM_ZlibInflate(benchmark::State& state) {
     const auto& in = Deflated();
@@ -121,21 +121,18 @@ void BM_ZlibInflate(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text().size()));
     state.counters["ratio"] = static_cast<double>(Text().size()) / static_cast<double>(in.size());
 }
-BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    gs::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("mppc decompress / zlib inflate (output bytes/s)", reporter.Bytes("BM_MppcDecompress"),
-                        reporter.Bytes("BM_ZlibInflate"), 0);
+    gs::bench::RunBenchmarks(argc, argv);
     Authc::Octets block(static_cast<int32_t>(kBlock * 4));
     std::vector<uint8_t> out(Text().size());
-    gs::bench::RatioReporter::PrintPaired(
-        "mppc decompress / zlib inflate (output bytes/s)",
-        gs::bench::RatioReporter::PairedSpeedRatio([&] { DecompressAll(block); }, [&] { InflateAll(out); }), 0.7);
-    benchmark::Shutdown();
+    const auto mppc = [&] { DecompressAll(block); };
+    const auto zlib = [&] { InflateAll(out); };
+    gs::bench::CheckMethod("zlib's inflate", zlib);
+    gs::bench::PrintSpeedRatio("mppc decompress / zlib inflate (output bytes/s)", gs::bench::SpeedRatio(mppc, zlib),
+                               0.7);
     return 0;
 }

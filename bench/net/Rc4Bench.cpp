@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "RatioReporter.h"
+#include "PairedRatio.h"
 #include "net/ARCFourSecurity.h"
 
 namespace {
@@ -24,7 +24,7 @@ void BM_Rc4Ours(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBlock);
 }
-BENCHMARK(BM_Rc4Ours)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Rc4Ours);
 
 void BM_Rc4Nettle(benchmark::State& state) {
     arcfour_ctx ctx;
@@ -37,16 +37,12 @@ void BM_Rc4Nettle(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kBlock);
 }
-BENCHMARK(BM_Rc4Nettle)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Rc4Nettle);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    gs::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("rc4 ours/nettle (bytes/s, 16 KiB in place)", reporter.Bytes("BM_Rc4Ours"),
-                        reporter.Bytes("BM_Rc4Nettle"), 0);
+    gs::bench::RunBenchmarks(argc, argv);
     Authc::ARCFourSecurity rc4;
     rc4.SetParameter(Authc::Octets(kKey, 16));
     Authc::Octets block(kBlock);
@@ -54,17 +50,16 @@ int main(int argc, char** argv) {
     arcfour_ctx ctx;
     arcfour_set_key(&ctx, 16, kKey);
     std::vector<uint8_t> raw(kBlock);
-    // 64 blocks per timing, so that one timing is well above the clock's grain.
     const auto ours = [&] {
-        for (int i = 0; i < 64; ++i) rc4.Update(block);
+        rc4.Update(block);
         benchmark::DoNotOptimize(block.Buffer());
     };
     const auto nettle = [&] {
-        for (int i = 0; i < 64; ++i) arcfour_crypt(&ctx, raw.size(), raw.data(), raw.data());
+        arcfour_crypt(&ctx, raw.size(), raw.data(), raw.data());
         benchmark::DoNotOptimize(raw.data());
     };
-    gs::bench::RatioReporter::PrintPaired("rc4 ours/nettle (bytes/s, 16 KiB in place)",
-                                          gs::bench::RatioReporter::PairedSpeedRatio(ours, nettle), 1.0);
-    benchmark::Shutdown();
+    gs::bench::CheckMethod("nettle's arcfour", nettle);
+    gs::bench::PrintSpeedRatio("rc4 ours / nettle (bytes/s, 16 KiB in place)", gs::bench::SpeedRatio(ours, nettle),
+                               1.0);
     return 0;
 }

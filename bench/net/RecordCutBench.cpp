@@ -2,10 +2,11 @@
 // same bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "RatioReporter.h"
+#include "PairedRatio.h"
 #include "net/Protocol.h"
 
 namespace {
@@ -37,7 +38,7 @@ void BM_CutRecords(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.SetBytesProcessed(state.iterations() * kRecords * kFrame);
 }
-BENCHMARK(BM_CutRecords)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CutRecords);
 
 void BM_Memcpy(benchmark::State& state) {
     const Authc::Octets buffer = Stream();
@@ -50,18 +51,29 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRecords);
     state.SetBytesProcessed(state.iterations() * kRecords * kFrame);
 }
-BENCHMARK(BM_Memcpy)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Memcpy);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    gs::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("cut: %.1f M records/s, %.1f MB/s\n", reporter.Items("BM_CutRecords") / 1e6,
-                reporter.Bytes("BM_CutRecords") / 1e6);
-    reporter.PrintRatio("record cut / memcpy (bytes/s, 64-byte records)", reporter.Bytes("BM_CutRecords"),
-                        reporter.Bytes("BM_Memcpy"), 0);
-    benchmark::Shutdown();
+    gs::bench::RunBenchmarks(argc, argv);
+    Authc::Octets buffer = Stream();
+    const int32_t length = buffer.Length();
+    std::vector<Authc::Protocol> records;
+    records.reserve(kRecords);
+    std::vector<uint8_t> out(static_cast<size_t>(length));
+    const auto cut = [&] {
+        buffer.Length(length);
+        records.clear();
+        if (Authc::Protocol::Cut(buffer, records) || records.size() != kRecords) std::abort();
+        benchmark::DoNotOptimize(records.data());
+    };
+    const auto copy = [&] {
+        std::memcpy(out.data(), buffer.Buffer(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    };
+    gs::bench::CheckMethod("memcpy", copy);
+    gs::bench::PrintInfoRatio("record cut / memcpy speed (64-byte records)", gs::bench::SpeedRatio(cut, copy));
     return 0;
 }

@@ -11,6 +11,8 @@
 #include "boot/GameBehaviour.h"
 #include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
+#include "effects/EffectsComponents.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
@@ -75,7 +77,9 @@ void RegisterAll() {
     RegisterUIComponents();
     RegisterUIKitComponents();
     RegisterAudioComponents();
+    RegisterAnimationComponents();
     RegisterWidgetComponents();
+    RegisterEffectsComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");

@@ -18,6 +18,7 @@ declare -A below=(
   [uikit]="core assets render text ui"
   [animation]="core assets render ui"
   [audio]="core assets render"
+  [capture]="core assets render text ui uikit animation"
 )
 
 status=0

@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace {
 struct Workers {
     std::mutex mutex;
     std::vector<std::weak_ptr<HttpWorker>> all;
+    // Counts the StopAll calls: a client made before one counts as stopped by
+    // it, even when its worker is made only afterwards.
+    std::uint64_t stops = 0;
 };
 Workers& AllWorkers() {
     static auto* workers = new Workers;
@@ -29,12 +33,27 @@ HttpClient::HttpClient() {
     // The queue must outlive a client kept in a static: making sure it exists
     // first puts its destruction after ours.
     MainThreadQueue::Main();
-    mWorker = std::make_shared<HttpWorker>();
-    mWorker->Start();
     auto& w = AllWorkers();
     std::lock_guard lock(w.mutex);
+    mStops = w.stops;
+}
+
+HttpWorker& HttpClient::Worker() {
+    // Made with the first request: libcurl's start (and TLS's with it) and the
+    // thread cost a run that never asks for anything a megabyte of memory.
+    std::lock_guard own(mWorkerMutex);
+    if (mWorker) return *mWorker;
+    auto worker = std::make_shared<HttpWorker>();
+    auto& w = AllWorkers();
+    std::lock_guard lock(w.mutex);
+    if (w.stops != mStops)
+        worker->Stop();  // requests close at once
+    else
+        worker->Start();
     std::erase_if(w.all, [](const std::weak_ptr<HttpWorker>& p) { return p.expired(); });
-    w.all.push_back(mWorker);
+    w.all.push_back(worker);
+    mWorker = std::move(worker);
+    return *mWorker;
 }
 
 void HttpClient::StopAll() {
@@ -42,13 +61,17 @@ void HttpClient::StopAll() {
     {
         auto& w = AllWorkers();
         std::lock_guard lock(w.mutex);
+        ++w.stops;
         for (const auto& p : w.all)
             if (auto worker = p.lock()) live.push_back(std::move(worker));
     }
     for (const auto& worker : live) worker->Stop();
 }
 
-HttpClient::~HttpClient() { mWorker->Stop(); }
+HttpClient::~HttpClient() {
+    std::lock_guard own(mWorkerMutex);
+    if (mWorker) mWorker->Stop();
+}
 
 HttpRequestHandle HttpClient::Send(HttpRequest request, ResponseCallback onResponse) {
     auto call = std::make_shared<HttpCall>();
@@ -81,8 +104,9 @@ HttpRequestHandle HttpClient::SendConsumed(HttpRequest request, Consumer consume
 HttpRequestHandle HttpClient::Submit(std::shared_ptr<HttpCall> call) {
     if (!call->onBlock) call->onBlock = [](const HttpResponse&, const HttpBlock&) {};
     call->connectionLimit = Application::DefaultConnectionLimit();
-    call->worker = mWorker;
-    mWorker->Add(call);
+    HttpWorker& worker = Worker();
+    call->worker = worker.weak_from_this();
+    worker.Add(call);
     return HttpRequestHandle(std::move(call));
 }
 

@@ -6,8 +6,10 @@
 //
 // Requests to one host share at most Application::DefaultConnectionLimit()
 // connections (read when a request is sent); the others queue.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/http/HttpBlock.h"
@@ -24,7 +26,8 @@ public:
     using ResponseCallback = std::function<void(const HttpResponse&)>;
     using BlockCallback = std::function<void(const HttpResponse& head, const HttpBlock& block)>;
 
-    // Starts the worker thread. Throws std::runtime_error if libcurl cannot start.
+    // The worker thread starts with the first request; that request throws
+    // std::runtime_error if libcurl cannot start.
     HttpClient();
     // Cancels every request in flight (no callback of them runs afterwards)
     // and joins the worker.
@@ -64,7 +67,11 @@ public:
 private:
     HttpRequestHandle Submit(std::shared_ptr<struct HttpCall> call);
 
+    HttpWorker& Worker();
+
+    std::mutex mWorkerMutex;
     std::shared_ptr<HttpWorker> mWorker;
+    std::uint64_t mStops = 0;
 };
 
 }  // namespace gs
