@@ -13,14 +13,14 @@
 namespace gs {
 
 void RegisterEffectsComponents() {
-    ComponentRegistry::Register<TweenAlphaBehaviour>("TweenAlphaBehaviour");
-    ComponentRegistry::Register<TweenColorBehaviour>("TweenColorBehaviour");
-    ComponentRegistry::Register<TweenPositionBehaviour>("TweenPositionBehaviour");
-    ComponentRegistry::Register<TweenRotationBehaviour>("TweenRotationBehaviour");
-    ComponentRegistry::Register<TweenScaleBehaviour>("TweenScaleBehaviour");
-    ComponentRegistry::Register<TweenShakePositionBehaviour>("TweenShakePositionBehaviour");
-    ComponentRegistry::Register<UIRotationBehaviour>("UIRotationBehaviour");
-    ComponentRegistry::Register<UIButtonEffectBehaviour>("UIButtonEffectBehaviour");
+    ComponentRegistry::Register<TweenAlphaBehaviour>();
+    ComponentRegistry::Register<TweenColorBehaviour>();
+    ComponentRegistry::Register<TweenPositionBehaviour>();
+    ComponentRegistry::Register<TweenRotationBehaviour>();
+    ComponentRegistry::Register<TweenScaleBehaviour>();
+    ComponentRegistry::Register<TweenShakePositionBehaviour>();
+    ComponentRegistry::Register<UIRotationBehaviour>();
+    ComponentRegistry::Register<UIButtonEffectBehaviour>();
 }
 
 }  // namespace gs

@@ -7,24 +7,19 @@
 namespace gs {
 
 void UIButtonEffectBehaviour::Awake() {
-    TweenScaleBehaviour* tween = gameObject()->GetComponent<TweenScaleBehaviour>();
-    mTweenScale = tween ? tween->weak_from_this() : std::weak_ptr<Object>();
-    // The handlers hold this component weakly: the trigger may outlive it.
-    std::weak_ptr<Object> self = weak_from_this();
+    mTweenScale = gameObject()->GetComponent<TweenScaleBehaviour>();
+    // The handlers hold this component by a handle: the trigger may outlive it.
+    Handle<UIButtonEffectBehaviour> self = this;
     auto call = [self](void (UIButtonEffectBehaviour::*step)()) {
         return [self, step](PointerEventData&) {
-            auto alive = self.lock();
-            if (alive && !alive->IsDestroyed()) (static_cast<UIButtonEffectBehaviour*>(alive.get())->*step)();
+            if (UIButtonEffectBehaviour* alive = self.Get()) (alive->*step)();
         };
     };
     AddEvent(EventTriggerType::PointerDown, call(&UIButtonEffectBehaviour::ButtonPressEvent));
     AddEvent(EventTriggerType::PointerUp, call(&UIButtonEffectBehaviour::ButtonUpEvent));
 }
 
-TweenScaleBehaviour* UIButtonEffectBehaviour::m_TweenScale() const {
-    auto p = mTweenScale.lock();
-    return p && !p->IsDestroyed() ? static_cast<TweenScaleBehaviour*>(p.get()) : nullptr;
-}
+TweenScaleBehaviour* UIButtonEffectBehaviour::m_TweenScale() const { return mTweenScale.Get(); }
 
 void UIButtonEffectBehaviour::AddEvent(EventTriggerType eventType, std::function<void(PointerEventData&)> callback) {
     EventTrigger* trigger = EventTrigger::Get(gameObject());

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/EventTriggerType.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -16,7 +17,8 @@ class TweenScaleBehaviour;
 
 class UIButtonEffectBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "UIButtonEffectBehaviour"; }
+    static constexpr std::string_view kTypeName = "UIButtonEffectBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void Awake() override;
 
@@ -30,7 +32,7 @@ public:
     void ButtonUpEvent();
 
 private:
-    std::weak_ptr<Object> mTweenScale;
+    Handle<TweenScaleBehaviour> mTweenScale;
 };
 
 }  // namespace gs

@@ -10,7 +10,7 @@ namespace gs {
 
 void RegisterUIButtonEffectBehaviour(lua_State* L) {
     using B = UIButtonEffectBehaviour;
-    lua::ClassBuilder<B>(L, "UIButtonEffectBehaviour")
+    lua::ClassBuilder<B>(L, B::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("m_TweenScale", &B::m_TweenScale)

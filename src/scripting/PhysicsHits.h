@@ -1,11 +1,11 @@
 #pragma once
 // Ray-cast hits as scripts hold them: values that name their collider
-// weakly (the collider reads as nil once it is gone, or when nothing was
-// hit), shared by every glue that hands out a hit.
-#include <memory>
+// through a handle (nil once it is gone, or when nothing was hit), shared by
+// every glue that hands out a hit.
 #include <optional>
 #include <tuple>
 
+#include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -13,32 +13,23 @@ namespace gs::wrap {
 
 struct Hit2D {
     RaycastHit2D hit;
-    std::weak_ptr<Object> collider;
+    Handle<Collider> collider;
 };
 struct Hit3D {
     RaycastHit hit;
-    std::weak_ptr<Object> collider;
+    Handle<Collider> collider;
 };
 
 inline Hit2D MakeHit2D(const std::optional<RaycastHit2D>& h) {
     Hit2D out;
     if (h) {
         out.hit = *h;
-        if (h->collider) out.collider = h->collider->weak_from_this();
+        out.collider = h->collider;
     }
     return out;
 }
 
-inline Hit3D MakeHit3D(const RaycastHit& h) {
-    Hit3D out{h, {}};
-    if (h.collider) out.collider = h.collider->weak_from_this();
-    return out;
-}
-
-inline Collider* Alive(const std::weak_ptr<Object>& w) {
-    auto p = w.lock();
-    return p && !p->IsDestroyed() ? dynamic_cast<Collider*>(p.get()) : nullptr;
-}
+inline Hit3D MakeHit3D(const RaycastHit& h) { return {h, h.collider}; }
 
 // What a 3D cast gives scripts: whether it hit, and the hit (nil when not).
 inline std::tuple<bool, std::optional<Hit3D>> CastResult(const std::optional<RaycastHit>& h) {

@@ -15,6 +15,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Handle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeptObjects.h"
 #include "engine/core/QualitySettings.h"
@@ -52,7 +53,6 @@ using V2 = glm::vec2;
 using V3 = glm::vec3;
 using V4 = glm::vec4;
 using MaterialPtr = std::shared_ptr<Material>;
-using wrap::Alive;
 using wrap::CastResult;
 using wrap::Hit2D;
 using wrap::Hit3D;
@@ -71,11 +71,11 @@ Material* Keep(std::shared_ptr<Material> m) {
 }
 
 void BindMaterials(lua_State* L) {
-    ClassBuilder<Shader>(L, "Shader")
+    ClassBuilder<Shader>(L, Shader::kTypeName)
         .Base<Object>()
         .Static("Find", [](std::string name) { return Shader::Find(name).get(); });
 
-    ClassBuilder<Material>(L, "Material")
+    ClassBuilder<Material>(L, Material::kTypeName)
         .Base<Object>()
         .Factory([](const Shader& s) { return Keep(std::make_shared<Material>(Shader::Find(s.GetName()))); },
                  [](const Material& source) { return Keep(std::make_shared<Material>(source)); },
@@ -113,11 +113,11 @@ void BindMaterials(lua_State* L) {
         .Method("IsKeywordEnabled", [](const Material& m, std::string k) { return m.IsKeywordEnabled(k); })
         .Method("CopyPropertiesFromMaterial", &Material::CopyPropertiesFromMaterial);
 
-    ClassBuilder<Texture2D>(L, "Texture2D")
+    ClassBuilder<Texture2D>(L, Texture2D::kTypeName)
         .Base<Object>()
         .Property("width", &Texture2D::width)
         .Property("height", &Texture2D::height);
-    ClassBuilder<Sprite>(L, "Sprite")
+    ClassBuilder<Sprite>(L, Sprite::kTypeName)
         .Base<Object>()
         .Property("texture", [](const Sprite& s) { return s.texture(); })
         .Property("rect", [](const Sprite& s) { return Rect(s.rect()); })
@@ -133,7 +133,7 @@ void RendererMembers(ClassBuilder<R>& b) {
 }
 
 void BindRenderers(lua_State* L) {
-    ClassBuilder<Renderer>(L, "Renderer")
+    ClassBuilder<Renderer>(L, Renderer::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("sortingLayerName", &Renderer::sortingLayerName,
@@ -149,7 +149,7 @@ void BindRenderers(lua_State* L) {
         .Property("materials", [](Renderer& r) { return r.materials(); },
                   [](Renderer& r, std::vector<MaterialPtr> v) { r.SetSharedMaterials(std::move(v)); });
 
-    ClassBuilder<SpriteRenderer> sr(L, "SpriteRenderer");
+    ClassBuilder<SpriteRenderer> sr(L, SpriteRenderer::kTypeName);
     RendererMembers(sr);
     sr.Field("sprite", &SpriteRenderer::sprite)
         .Property("color", [](const SpriteRenderer& s) { return ToColor(s.color); },
@@ -157,7 +157,7 @@ void BindRenderers(lua_State* L) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
 
-    ClassBuilder<LineRenderer> lr(L, "LineRenderer");
+    ClassBuilder<LineRenderer> lr(L, LineRenderer::kTypeName);
     RendererMembers(lr);
     lr.Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
         .Method("SetPosition",
@@ -191,14 +191,14 @@ void BindRenderers(lua_State* L) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("loop", &LineRenderer::loop);
 
-    ClassBuilder<ParticleSystemRenderer> pr(L, "ParticleSystemRenderer");
+    ClassBuilder<ParticleSystemRenderer> pr(L, ParticleSystemRenderer::kTypeName);
     RendererMembers(pr);
-    ClassBuilder<MeshRenderer> mr(L, "MeshRenderer");
+    ClassBuilder<MeshRenderer> mr(L, MeshRenderer::kTypeName);
     RendererMembers(mr);
-    ClassBuilder<SkinnedMeshRenderer> smr(L, "SkinnedMeshRenderer");
+    ClassBuilder<SkinnedMeshRenderer> smr(L, SkinnedMeshRenderer::kTypeName);
     RendererMembers(smr);
-    ClassBuilder<Mesh>(L, "Mesh").Base<Object>().Property("vertexCount", &Mesh::vertexCount);
-    ClassBuilder<MeshFilter>(L, "MeshFilter")
+    ClassBuilder<Mesh>(L, Mesh::kTypeName).Base<Object>().Property("vertexCount", &Mesh::vertexCount);
+    ClassBuilder<MeshFilter>(L, MeshFilter::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); },
@@ -226,17 +226,17 @@ void BindPhysics(lua_State* L) {
                   [](Ray& r, const V3& d) { r.direction = Ray::Normalized(d); })
         .Method("GetPoint", &Ray::GetPoint);
 
-    ClassBuilder<Collider>(L, "Collider")
+    ClassBuilder<Collider>(L, Collider::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("isTrigger", &Collider::isTrigger);
-    ClassBuilder<BoxCollider>(L, "BoxCollider")
+    ClassBuilder<BoxCollider>(L, BoxCollider::kTypeName)
         .Base<Collider>()
         .Base<Component>()
         .Base<Object>()
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
-    ClassBuilder<BoxCollider2D>(L, "BoxCollider2D")
+    ClassBuilder<BoxCollider2D>(L, BoxCollider2D::kTypeName)
         .Base<Collider>()
         .Base<Component>()
         .Base<Object>()
@@ -244,22 +244,22 @@ void BindPhysics(lua_State* L) {
         .Field("size", &BoxCollider2D::size)
         .Method("OverlapPoint", &BoxCollider2D::OverlapPoint);
 
-    auto transformOf = [](const std::weak_ptr<Object>& w) -> Transform* {
-        Collider* c = Alive(w);
+    auto transformOf = [](const Handle<Collider>& w) -> Transform* {
+        Collider* c = w.Get();
         return c ? c->transform() : nullptr;
     };
     ClassBuilder<Hit3D>(L, "RaycastHit")
         .Property("point", [](const Hit3D& h) { return h.hit.point; })
         .Property("normal", [](const Hit3D& h) { return h.hit.normal; })
         .Property("distance", [](const Hit3D& h) { return h.hit.distance; })
-        .Property("collider", [](const Hit3D& h) { return Alive(h.collider); })
+        .Property("collider", [](const Hit3D& h) { return h.collider.Get(); })
         .Property("transform", [transformOf](const Hit3D& h) { return transformOf(h.collider); });
     ClassBuilder<Hit2D>(L, "RaycastHit2D")
         .Property("point", [](const Hit2D& h) { return h.hit.point; })
         .Property("normal", [](const Hit2D& h) { return h.hit.normal; })
         .Property("distance", [](const Hit2D& h) { return h.hit.distance; })
         .Property("fraction", [](const Hit2D& h) { return h.hit.fraction; })
-        .Property("collider", [](const Hit2D& h) { return Alive(h.collider); })
+        .Property("collider", [](const Hit2D& h) { return h.collider.Get(); })
         .Property("transform", [transformOf](const Hit2D& h) { return transformOf(h.collider); });
 
     struct PhysicsTag {};
@@ -298,7 +298,7 @@ void BindPhysics(lua_State* L) {
                         out.hit.point = V2(h->point);
                         out.hit.normal = V2(h->normal);
                         out.hit.distance = h->distance;
-                        if (h->collider) out.collider = h->collider->weak_from_this();
+                        out.collider = h->collider;
                     }
                     return out;
                 })
@@ -333,7 +333,7 @@ void BindRig(lua_State* L) {
         .Value("FrontToBackZ", RC::SortingModeType::FrontToBackZ)
         .Value("BackToFrontOrder", RC::SortingModeType::BackToFrontOrder)
         .Value("FrontToBackOrder", RC::SortingModeType::FrontToBackOrder);
-    ClassBuilder<RC>(L, "CubismRenderController")
+    ClassBuilder<RC>(L, RC::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("Opacity", &RC::Opacity)
@@ -349,20 +349,20 @@ void BindRig(lua_State* L) {
         .Property("OpacityHandler", &RC::OpacityHandler, &RC::SetOpacityHandler)
         .Property("Renderers", &RC::Renderers)
         .Method("OnLateUpdate", &RC::OnLateUpdate);
-    ClassBuilder<CubismDrawable>(L, "CubismDrawable")
+    ClassBuilder<CubismDrawable>(L, CubismDrawable::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("rect", [](const CubismDrawable& d) { return Rect(d.rect); },
                   [](CubismDrawable& d, const Rect& r) { d.rect = r.ToVec4(); })
         .Field("drawOrder", &CubismDrawable::drawOrder);
-    ClassBuilder<CubismRaycastable>(L, "CubismRaycastable").Base<Component>().Base<Object>();
+    ClassBuilder<CubismRaycastable>(L, CubismRaycastable::kTypeName).Base<Component>().Base<Object>();
     ClassBuilder<CubismRaycastHit>(L, "CubismRaycastHit")
         .Property("Drawable", [](const CubismRaycastHit& h) { return h.Drawable; })
         .Property("Distance", [](const CubismRaycastHit& h) { return h.Distance; })
         .Property("WorldPosition", [](const CubismRaycastHit& h) { return h.WorldPosition; })
         .Property("LocalPosition", [](const CubismRaycastHit& h) { return h.LocalPosition; });
     // Raycast(ray, n[, maxDistance]): the count of hits and a table of them.
-    ClassBuilder<CubismRaycaster>(L, "CubismRaycaster")
+    ClassBuilder<CubismRaycaster>(L, CubismRaycaster::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("Raycast", [](const CubismRaycaster& r, const Ray& ray, int n, std::optional<float> d) {

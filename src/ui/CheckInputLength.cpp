@@ -34,13 +34,13 @@ void CheckInputLength::ApplyFields(const nlohmann::json& f, const ObjectResolver
 }
 
 void CheckInputLength::Check() {
-    InputField* input = m_Input.get();
+    InputField* input = m_Input.Get();
     if (!input) return;
     input->SetText(GetSplitName(static_cast<int>(m_SplitType), input->text()));
 }
 
 void CheckInputLength::OnValueChange(lua::LuaRef luaModule, ValueChangeCallBack callback) {
-    InputField* input = m_Input.get();
+    InputField* input = m_Input.Get();
     if (!input) return;
     input->onValueChanged.AddListener([module = std::move(luaModule), callback = std::move(callback)](std::string text) {
         if (callback) callback(module, text);

@@ -15,7 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "scripting/lua/LuaRef.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -28,13 +28,14 @@ public:
     // (luaModule, value).
     using ValueChangeCallBack = std::function<void(const lua::LuaRef&, const std::string&)>;
 
-    std::string_view TypeName() const override { return "CheckInputLength"; }
+    static constexpr std::string_view kTypeName = "CheckInputLength";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: m_Input (an object with an input field), m_CharLimit,
     // m_SplitType (0 to 4).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
-    WidgetRef<InputField> m_Input;
+    Handle<InputField> m_Input;
     int m_CharLimit = 10;
     SplitType m_SplitType = SplitType::ASCII;
 

@@ -11,9 +11,4 @@ void CommonSelector::ApplyFields(const nlohmann::json& f, const ObjectResolver& 
     if (auto v = f.find("value"); v != f.end()) SetValue(refs.Resolve(*v));
 }
 
-Object* CommonSelector::value() const {
-    auto p = mValue.lock();
-    return p && !p->IsDestroyed() ? p.get() : nullptr;
-}
-
 }  // namespace gs

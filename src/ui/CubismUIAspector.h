@@ -11,7 +11,8 @@ namespace gs {
 
 class CubismUIAspector : public Component {
 public:
-    std::string_view TypeName() const override { return "CubismUIAspector"; }
+    static constexpr std::string_view kTypeName = "CubismUIAspector";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // With H, W the design height and width and a the safe area's width over
     // its height: the local scale times (W / a) / H when H a < W, else

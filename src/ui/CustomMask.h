@@ -32,7 +32,8 @@ public:
         friend bool operator==(const Edges&, const Edges&) = default;
     };
 
-    std::string_view TypeName() const override { return "CustomMask"; }
+    static constexpr std::string_view kTypeName = "CustomMask";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: the graphic's, m_IsEnableRayCast, m_IsPlayAnim, m_Speed.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -11,7 +11,8 @@ namespace gs {
 
 class CustomMatImage : public Image {
 public:
-    std::string_view TypeName() const override { return "CustomMatImage"; }
+    static constexpr std::string_view kTypeName = "CustomMatImage";
+    std::string_view TypeName() const override { return kTypeName; }
 
     // The private material: made the first time from `baseMaterial`.
     std::shared_ptr<Material> GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) override;

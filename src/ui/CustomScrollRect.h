@@ -8,7 +8,8 @@ namespace gs {
 
 class CustomScrollRect : public ScrollRect {
 public:
-    std::string_view TypeName() const override { return "CustomScrollRect"; }
+    static constexpr std::string_view kTypeName = "CustomScrollRect";
+    std::string_view TypeName() const override { return kTypeName; }
 
 protected:
     // The axis that does not scroll stays; the other is rounded up to a

@@ -25,7 +25,7 @@
 #include "ui/CustomMatImage.h"
 #include "ui/ReorderBaseUI.h"
 #include "ui/UIRoot.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -47,10 +47,10 @@ const Camera* EyeOf(const Canvas& c) {
 
 // The canvas of "UISystem", found once and kept while it lives.
 Canvas* TipsCanvas() {
-    static WidgetRef<Canvas> canvas;
-    if (!canvas)
+    static Handle<Canvas> canvas;
+    if (!canvas.Get())
         if (GameObject* ui = World::Main().Find("UISystem")) canvas = ui->GetComponent<Canvas>();
-    return canvas.get();
+    return canvas.Get();
 }
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }

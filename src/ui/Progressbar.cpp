@@ -58,10 +58,10 @@ void Progressbar::ReBuildMesh(VertexHelper& vh) {
 }
 
 void Progressbar::SetHeader() {
-    GameObject* header = m_Header.get();
+    GameObject* header = m_Header.Get();
     if (!header) return;
-    if (!m_BarRectTran) m_BarRectTran = rectTransform();
-    RectTransform* bar = m_BarRectTran.get();
+    if (!m_BarRectTran.Get()) m_BarRectTran = rectTransform();
+    RectTransform* bar = m_BarRectTran.Get();
     if (!bar) return;
     const float B = bar->rect().z, F = GetFillAmount();
     header->transform()->SetLocalOrigin({B * F - B * 0.5f, 0.0f, 0.0f});

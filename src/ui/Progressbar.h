@@ -15,18 +15,19 @@
 #include <array>
 
 #include "engine/ui/Image.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
 class Progressbar : public Image {
 public:
-    std::string_view TypeName() const override { return "Progressbar"; }
+    static constexpr std::string_view kTypeName = "Progressbar";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the image's, and m_Header (an object reference).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
-    WidgetRef<GameObject> m_Header;
-    WidgetRef<RectTransform> m_BarRectTran;
+    Handle<GameObject> m_Header;
+    Handle<RectTransform> m_BarRectTran;
 
     // Scales each pair of `border` down to fit `rect` (Image's rule).
     static glm::vec4 GetAdjustedBorders(glm::vec4 border, const glm::vec4& rect) {

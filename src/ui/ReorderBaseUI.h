@@ -8,7 +8,8 @@ namespace gs {
 
 class ReorderBaseUI : public Component {
 public:
-    std::string_view TypeName() const override { return "ReorderBaseUI"; }
+    static constexpr std::string_view kTypeName = "ReorderBaseUI";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
     // Adds `baseOrder` (it is added, not set) to the sorting order of every

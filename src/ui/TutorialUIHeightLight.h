@@ -8,7 +8,8 @@ namespace gs {
 
 class TutorialUIHeightLight : public Component {
 public:
-    std::string_view TypeName() const override { return "TutorialUIHeightLight"; }
+    static constexpr std::string_view kTypeName = "TutorialUIHeightLight";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: m_Id (string).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -9,7 +9,8 @@ namespace gs {
 
 class UICameraBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "UICameraBehaviour"; }
+    static constexpr std::string_view kTypeName = "UICameraBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Viewport (0, safe y / H, safe width / W, safe height / H); then the
     // canvases are laid out again in it. Nothing without a camera.

@@ -7,7 +7,8 @@ namespace gs {
 
 class UISystemBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "UISystemBehaviour"; }
+    static constexpr std::string_view kTypeName = "UISystemBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Without the Lua environment, the table or its function: nothing.
     void OnDestroy() override;

@@ -22,23 +22,23 @@
 namespace gs {
 
 void RegisterWidgetComponents() {
-    ComponentRegistry::Register<UIWrapContent>("UIWrapContent");
-    ComponentRegistry::Register<UIChatList>("UIChatList");
-    ComponentRegistry::Register<CustomtLoopScrollRect>("CustomtLoopScrollRect");
-    ComponentRegistry::Register<UIDragItem>("UIDragItem");
-    ComponentRegistry::Register<UIDragView>("UIDragView");
-    ComponentRegistry::Register<PageView>("PageView");
-    ComponentRegistry::Register<CustomMask>("CustomMask");
-    ComponentRegistry::Register<TutorialUIHeightLight>("TutorialUIHeightLight");
-    ComponentRegistry::Register<Progressbar>("Progressbar");
-    ComponentRegistry::Register<CheckInputLength>("CheckInputLength");
-    ComponentRegistry::Register<CustomScrollRect>("CustomScrollRect");
-    ComponentRegistry::Register<CustomMatImage>("CustomMatImage");
-    ComponentRegistry::Register<ReorderBaseUI>("ReorderBaseUI");
-    ComponentRegistry::Register<UISystemBehaviour>("UISystemBehaviour");
-    ComponentRegistry::Register<UICameraBehaviour>("UICameraBehaviour");
-    ComponentRegistry::Register<CubismUIAspector>("CubismUIAspector");
-    ComponentRegistry::Register<CommonSelector>("CommonSelector");
+    ComponentRegistry::Register<UIWrapContent>();
+    ComponentRegistry::Register<UIChatList>();
+    ComponentRegistry::Register<CustomtLoopScrollRect>();
+    ComponentRegistry::Register<UIDragItem>();
+    ComponentRegistry::Register<UIDragView>();
+    ComponentRegistry::Register<PageView>();
+    ComponentRegistry::Register<CustomMask>();
+    ComponentRegistry::Register<TutorialUIHeightLight>();
+    ComponentRegistry::Register<Progressbar>();
+    ComponentRegistry::Register<CheckInputLength>();
+    ComponentRegistry::Register<CustomScrollRect>();
+    ComponentRegistry::Register<CustomMatImage>();
+    ComponentRegistry::Register<ReorderBaseUI>();
+    ComponentRegistry::Register<UISystemBehaviour>();
+    ComponentRegistry::Register<UICameraBehaviour>();
+    ComponentRegistry::Register<CubismUIAspector>();
+    ComponentRegistry::Register<CommonSelector>();
 }
 
 }  // namespace gs

@@ -15,7 +15,7 @@ void RegisterCheckInputLength(lua_State* L) {
         .Value("GB", SplitType::GB)
         .Value("Unicode", SplitType::Unicode)
         .Value("UTF8", SplitType::UTF8);
-    lua::ClassBuilder<C>(L, "CheckInputLength")
+    lua::ClassBuilder<C>(L, C::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("Check", &C::Check)
@@ -30,7 +30,7 @@ void RegisterCheckInputLength(lua_State* L) {
         .Static("SplitStringByGB", [](std::string v, int n) { return C::SplitStringByGB(v, n); })
         .Static("SplitStringByUnicode", [](std::string v, int n) { return C::SplitStringByUnicode(v, n); })
         .Static("SplitStringByUTF8", [](std::string v, int n) { return C::SplitStringByUTF8(v, n); })
-        .Property("m_Input", [](const C& c) { return c.m_Input.get(); }, [](C& c, InputField* f) { c.m_Input = f; })
+        .Property("m_Input", [](const C& c) { return c.m_Input.Get(); }, [](C& c, InputField* f) { c.m_Input = f; })
         .Field("m_CharLimit", &C::m_CharLimit)
         .Field("m_SplitType", &C::m_SplitType);
 }

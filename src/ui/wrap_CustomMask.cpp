@@ -24,7 +24,7 @@ const RectTransform* RectOf(Object* o) {
 
 void RegisterCustomMask(lua_State* L) {
     using M = CustomMask;
-    lua::ClassBuilder<M>(L, "CustomMask")
+    lua::ClassBuilder<M>(L, M::kTypeName)
         .Base<Graphic>()
         .Base<Component>()
         .Base<Object>()
@@ -43,7 +43,7 @@ void RegisterCustomMask(lua_State* L) {
         .Field("m_IsEnableRayCast", &M::m_IsEnableRayCast)
         .Field("m_IsPlayAnim", &M::m_IsPlayAnim)
         .Field("m_Speed", &M::m_Speed);
-    lua::ClassBuilder<TutorialUIHeightLight>(L, "TutorialUIHeightLight")
+    lua::ClassBuilder<TutorialUIHeightLight>(L, TutorialUIHeightLight::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("GetId", &TutorialUIHeightLight::GetId)

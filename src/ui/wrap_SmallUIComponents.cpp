@@ -21,14 +21,14 @@ namespace gs {
 
 void RegisterSmallUIComponents(lua_State* L) {
     using lua::ClassBuilder;
-    ClassBuilder<Progressbar>(L, "Progressbar")
+    ClassBuilder<Progressbar>(L, Progressbar::kTypeName)
         .Base<Image>()
         .Base<Graphic>()
         .Base<Component>()
         .Base<Object>()
-        .Property("m_Header", [](const Progressbar& p) { return p.m_Header.get(); },
+        .Property("m_Header", [](const Progressbar& p) { return p.m_Header.Get(); },
                   [](Progressbar& p, GameObject* go) { p.m_Header = go; });
-    ClassBuilder<CustomMatImage>(L, "CustomMatImage")
+    ClassBuilder<CustomMatImage>(L, CustomMatImage::kTypeName)
         .Base<Image>()
         .Base<Graphic>()
         .Base<Component>()
@@ -37,15 +37,15 @@ void RegisterSmallUIComponents(lua_State* L) {
                 [](CustomMatImage& i, std::shared_ptr<Material> base) { return i.GetModifiedMaterial(base); })
         .Method("GetCustomMaterial", &CustomMatImage::GetCustomMaterial)
         .Property("_mat", [](const CustomMatImage& i) { return i._mat; });
-    ClassBuilder<CustomScrollRect>(L, "CustomScrollRect").Base<ScrollRect>().Base<Component>().Base<Object>();
-    ClassBuilder<ReorderBaseUI>(L, "ReorderBaseUI")
+    ClassBuilder<CustomScrollRect>(L, CustomScrollRect::kTypeName).Base<ScrollRect>().Base<Component>().Base<Object>();
+    ClassBuilder<ReorderBaseUI>(L, ReorderBaseUI::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("RefreshSortOrder", &ReorderBaseUI::RefreshSortOrder);
-    ClassBuilder<UISystemBehaviour>(L, "UISystemBehaviour").Base<Component>().Base<Object>();
-    ClassBuilder<UICameraBehaviour>(L, "UICameraBehaviour").Base<Component>().Base<Object>();
-    ClassBuilder<CubismUIAspector>(L, "CubismUIAspector").Base<Component>().Base<Object>();
-    ClassBuilder<CommonSelector>(L, "CommonSelector")
+    ClassBuilder<UISystemBehaviour>(L, UISystemBehaviour::kTypeName).Base<Component>().Base<Object>();
+    ClassBuilder<UICameraBehaviour>(L, UICameraBehaviour::kTypeName).Base<Component>().Base<Object>();
+    ClassBuilder<CubismUIAspector>(L, CubismUIAspector::kTypeName).Base<Component>().Base<Object>();
+    ClassBuilder<CommonSelector>(L, CommonSelector::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Factory([] {
