@@ -50,7 +50,8 @@ void CheckInputLength::OnValueChange(lua::LuaRef luaModule, ValueChangeCallBack 
 std::string CheckInputLength::GetSplitName(int checkType, const std::string& textValue) const {
     std::u16string units = Utf16::FromUtf8(textValue);
     // No rule fits more than the limit and one.
-    units.resize(std::min(units.size(), static_cast<std::size_t>(std::max(m_CharLimit + 1, 0))));
+    const long long keep = std::max(static_cast<long long>(m_CharLimit) + 1, 0LL);
+    units.resize(std::min(units.size(), static_cast<std::size_t>(keep)));
     switch (checkType) {
         case 1: return Cut(units, m_CharLimit, &AsciiWeight);
         case 2: return Cut(units, m_CharLimit, &GbWeight);

@@ -58,6 +58,7 @@ TEST_F(CheckInputLengthTest, TheRulesWeighEachUnit) {
         {0, 10, "abc", ""},  // no rule: nothing left
         {5, 10, "abc", ""},
         {4, -1, "abc", ""},  // a negative limit leaves nothing
+        {4, 2147483647, "abc", "abc"},
     };
     for (const auto& c : cases) EXPECT_EQ(Cut(c.rule, c.limit, c.in), c.out) << c.rule << " " << c.limit << " " << c.in;
     EXPECT_EQ(CheckInputLength::SplitStringByUTF8("ab" + kZh5, 10), "ab" + kZh4);
