@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeshProUGUI.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/uikit/CanvasScaler.h"
 #include "engine/uikit/ContentSizeFitter.h"
@@ -104,6 +105,11 @@ void BindText(lua_State* L) {
         .Field("verticalOverflow", &Text::verticalOverflow)
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
+    ClassBuilder<TextMeshProUGUI>(L, TextMeshProUGUI::kTypeName)
+        .Base<Text>()
+        .Base<Graphic>()
+        .Base<Component>()
+        .Base<Object>();
 }
 
 void BindCanvas(lua_State* L) {
