@@ -6,6 +6,7 @@
 #include "net/wrap_Net.h"
 #include "platform/Wraps.h"
 #include "resources/Wraps.h"
+#include "scene/Wraps.h"
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
 #include "ui/Wraps.h"
@@ -38,6 +39,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterUIChatList(L);
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
+    RegisterAudioHelpers(L);
     RegisterTweenBehaviours(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIRaycaster.h"
 #include "scripting/Color.h"
@@ -168,6 +169,14 @@ void RegisterEngineUI(lua_State* L) {
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
+
+    ClassBuilder<Toggle>(L, "Toggle")
+        .Base<Component>()
+        .Base<Object>()
+        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+        .Property("onValueChanged", [](Toggle& t) { return UIEventRef<bool>(t, t.onValueChanged); })
+        .Field("interactable", &Toggle::interactable);
 
     ClassBuilder<EventSystem>(L, "EventSystem")
         .Base<Component>()

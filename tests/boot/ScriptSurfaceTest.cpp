@@ -131,6 +131,11 @@ const Surface kShellSurface[] = {
     {"UIDragView", {"SetScrollView", "m_Scroll"}},
     {"PageView", {"SetLuaTable", "pageTo", "OnDrag", "OnBeginDrag", "OnEndDrag", "SetPageViewState", "smooting",
                   "sensitivity", "width", "OnPageChanged"}},
+    // Scene behaviours
+    {"AudioController", {"is3DBgSound", "reduceValue", "mLuaSoundManager", "mPlaySound"}},
+    {"ButtonSound", {"Play", "m_SoundType", "button", "toggle", "uiSystem", "mLuaSoundManager", "mPlaySound"}},
+    {"SoundType", {"Click"}},
+    {"MutipleAudio", {"Play", "audioClip", "volume"}},
     // Hot update
     {"HttpDownload", {"Start", "Continue", "mCurStat", "mTotalLength", "mCurLength", "mOnResult", "mOnProgress",
                       "IsFileExist", "GetFileSize", "CreateDirRecursive"}},

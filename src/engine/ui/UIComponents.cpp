@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace gs {
 
@@ -11,6 +13,10 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<InputField>("InputField");
     // Text-mesh input fields are input fields here.
     ComponentRegistry::Register<InputField>("TMP_InputField");
+    ComponentRegistry::Register<Toggle>("Toggle");
+    // Text-mesh texts (in the UI and in the scene) are texts here.
+    ComponentRegistry::Register<Text>("TextMeshProUGUI");
+    ComponentRegistry::Register<Text>("TextMeshPro");
 }
 
 }  // namespace gs

@@ -1,0 +1,8 @@
+#pragma once
+#include <lua.hpp>
+
+namespace gs {
+// AudioController, ButtonSound (with SoundType) and MutipleAudio (after the
+// engine's audio and UI classes).
+void RegisterAudioHelpers(lua_State* L);
+}  // namespace gs
