@@ -40,6 +40,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
     RegisterAudioHelpers(L);
+    RegisterLinkPuzzleBehaviour(L);
     RegisterTweenBehaviours(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "scene/AudioController.h"
 #include "scene/ButtonSound.h"
+#include "scene/LinkPuzzleBehaviour.h"
 #include "scene/MutipleAudio.h"
 
 namespace gs {
@@ -11,6 +12,7 @@ void RegisterSceneComponents() {
     ComponentRegistry::Register<AudioController>("AudioController");
     ComponentRegistry::Register<ButtonSound>("ButtonSound");
     ComponentRegistry::Register<MutipleAudio>("MutipleAudio");
+    ComponentRegistry::Register<LinkPuzzleBehaviour>("LinkPuzzleBehaviour");
 }
 
 }  // namespace gs

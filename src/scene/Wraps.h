@@ -5,4 +5,5 @@ namespace gs {
 // AudioController, ButtonSound (with SoundType) and MutipleAudio (after the
 // engine's audio and UI classes).
 void RegisterAudioHelpers(lua_State* L);
+void RegisterLinkPuzzleBehaviour(lua_State* L);
 }  // namespace gs

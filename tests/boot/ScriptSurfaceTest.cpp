@@ -136,6 +136,7 @@ const Surface kShellSurface[] = {
     {"ButtonSound", {"Play", "m_SoundType", "button", "toggle", "uiSystem", "mLuaSoundManager", "mPlaySound"}},
     {"SoundType", {"Click"}},
     {"MutipleAudio", {"Play", "audioClip", "volume"}},
+    {"LinkPuzzleBehaviour", {"EndPosition", "StartPosition", "ColCount", "RowCount", "SpaceTime"}},
     // Hot update
     {"HttpDownload", {"Start", "Continue", "mCurStat", "mTotalLength", "mCurLength", "mOnResult", "mOnProgress",
                       "IsFileExist", "GetFileSize", "CreateDirRecursive"}},
