@@ -16,18 +16,7 @@ void Toggle::SetIsOn(bool on) {
     onValueChanged.Invoke(on);
 }
 
-bool Toggle::HandlesEvent(EventTriggerType kind) const {
-    switch (kind) {
-        case EventTriggerType::PointerClick:
-        case EventTriggerType::PointerDown:
-        case EventTriggerType::PointerUp:
-        case EventTriggerType::Select:
-        case EventTriggerType::Deselect:
-            return true;
-        default:
-            return false;
-    }
-}
+bool Toggle::HandlesEvent(EventTriggerType kind) const { return IsSelectableKind(kind); }
 
 void Toggle::OnUIEvent(EventTriggerType kind, PointerEventData&) {
     if (kind == EventTriggerType::PointerClick && IsActiveAndEnabled() && interactable) SetIsOn(!mIsOn);
