@@ -12,7 +12,8 @@ namespace gs {
 
 class AudioController : public Component {
 public:
-    std::string_view TypeName() const override { return "AudioController"; }
+    static constexpr std::string_view kTypeName = "AudioController";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: is3DBgSound, reduceValue.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

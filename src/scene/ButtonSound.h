@@ -4,9 +4,9 @@
 // clicked or its toggle is switched on. Switching the toggle off makes no
 // sound. What it listens to is bound at creation.
 #include <functional>
-#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "scene/SoundType.h"
 #include "scripting/lua/LuaRef.h"
 
@@ -17,7 +17,8 @@ class Toggle;
 
 class ButtonSound : public Component {
 public:
-    std::string_view TypeName() const override { return "ButtonSound"; }
+    static constexpr std::string_view kTypeName = "ButtonSound";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: m_SoundType (0 Click), button and toggle (references to objects
     // carrying a Button and a Toggle).
@@ -33,18 +34,11 @@ public:
     static void SetUIRootSource(UIRootSource source);
 
     SoundType m_SoundType = SoundType::Click;
-    Button* button() const;
-    void SetButton(Button* b);
-    Toggle* toggle() const;
-    void SetToggle(Toggle* t);
+    Handle<Button> button;
+    Handle<Toggle> toggle;
     lua::LuaRef mLuaSoundManager;
     lua::LuaRef mPlaySound;
-    GameObject* uiSystem() const;
-
-private:
-    std::weak_ptr<Object> mButton;
-    std::weak_ptr<Object> mToggle;
-    std::weak_ptr<Object> mUISystem;
+    Handle<GameObject> uiSystem;
 };
 
 }  // namespace gs

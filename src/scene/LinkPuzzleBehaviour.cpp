@@ -25,10 +25,8 @@ void LinkPuzzleBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResol
 
 void LinkPuzzleBehaviour::Awake() {
     LineRenderer* line = gameObject()->GetComponent<LineRenderer>();
-    if (line) {
-        _lineRender = line->weak_from_this();
-        _lineRenderMat = line->material();
-    }
+    _lineRender = line;
+    _lineRenderMat = line ? line->material() : nullptr;
     _linePosList.clear();
 }
 
@@ -44,8 +42,7 @@ void LinkPuzzleBehaviour::Update() {
     _time = 0.0f;
 
     _linePosList = {StartPosition, EndPosition};
-    if (auto p = _lineRender.lock(); p && !p->IsDestroyed()) {
-        auto* line = static_cast<LineRenderer*>(p.get());
+    if (LineRenderer* line = _lineRender.Get()) {
         line->SetPositionCount(2);
         line->SetPosition(0, _linePosList[0]);
         line->SetPosition(1, _linePosList[1]);

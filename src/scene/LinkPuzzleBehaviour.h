@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -21,7 +22,8 @@ class Material;
 
 class LinkPuzzleBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "LinkPuzzleBehaviour"; }
+    static constexpr std::string_view kTypeName = "LinkPuzzleBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: EndPosition, StartPosition ([x, y, z]), ColCount, RowCount,
     // SpaceTime.
@@ -44,7 +46,7 @@ public:
 
 private:
     float _time = 0.0f;
-    std::weak_ptr<Object> _lineRender;
+    Handle<LineRenderer> _lineRender;
     std::vector<glm::vec3> _linePosList;
     std::shared_ptr<Material> _lineRenderMat;
     glm::vec2 _size{1.0f};

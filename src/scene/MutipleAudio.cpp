@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/ObjectResolver.h"
 #include "engine/core/Routine.h"
@@ -11,14 +12,14 @@
 namespace gs {
 
 namespace {
-Routine RemoveWhenPlayed(std::weak_ptr<Object> source, float length) {
+Routine RemoveWhenPlayed(Handle<AudioSource> source, float length) {
     co_await NextFrame{};
-    if (auto s = source.lock(); !s || s->IsDestroyed()) co_return;
+    if (!source.Get()) co_return;
     // A named awaiter: g++ 12 destroys a temporary awaiter holding a lambda twice.
     double due = Time::time() + length;
     WaitUntil played{[due] { return Time::time() + 1e-5 >= due; }};
     co_await played;
-    if (auto s = source.lock(); s && !s->IsDestroyed()) World::Main().Destroy(s.get());
+    if (AudioSource* s = source.Get()) World::Main().Destroy(s);
 }
 }  // namespace
 
@@ -33,7 +34,7 @@ AudioSource* MutipleAudio::Play() {
     source->SetClip(audioClip);
     source->SetVolume(volume);
     source->Play();
-    StartCoroutine(RemoveWhenPlayed(source->weak_from_this(), audioClip ? audioClip->length() : 0.0f));
+    StartCoroutine(RemoveWhenPlayed(source, audioClip ? audioClip->length() : 0.0f));
     return source;
 }
 

@@ -14,7 +14,8 @@ class AudioSource;
 
 class MutipleAudio : public Component {
 public:
-    std::string_view TypeName() const override { return "MutipleAudio"; }
+    static constexpr std::string_view kTypeName = "MutipleAudio";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: audioClip (an asset reference to a sound), volume.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

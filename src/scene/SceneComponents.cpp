@@ -9,10 +9,10 @@
 namespace gs {
 
 void RegisterSceneComponents() {
-    ComponentRegistry::Register<AudioController>("AudioController");
-    ComponentRegistry::Register<ButtonSound>("ButtonSound");
-    ComponentRegistry::Register<MutipleAudio>("MutipleAudio");
-    ComponentRegistry::Register<LinkPuzzleBehaviour>("LinkPuzzleBehaviour");
+    ComponentRegistry::Register<AudioController>();
+    ComponentRegistry::Register<ButtonSound>();
+    ComponentRegistry::Register<MutipleAudio>();
+    ComponentRegistry::Register<LinkPuzzleBehaviour>();
 }
 
 }  // namespace gs

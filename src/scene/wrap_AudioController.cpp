@@ -14,7 +14,7 @@ namespace gs {
 
 void RegisterAudioHelpers(lua_State* L) {
     using lua::ClassBuilder;
-    ClassBuilder<AudioController>(L, "AudioController")
+    ClassBuilder<AudioController>(L, AudioController::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("is3DBgSound", &AudioController::is3DBgSound)
@@ -23,18 +23,20 @@ void RegisterAudioHelpers(lua_State* L) {
         .ReadOnlyField("mPlaySound", &AudioController::mPlaySound);
 
     lua::EnumBuilder<SoundType>(L, "SoundType").Value("Click", SoundType::Click);
-    ClassBuilder<ButtonSound>(L, "ButtonSound")
+    ClassBuilder<ButtonSound>(L, ButtonSound::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("m_SoundType", &ButtonSound::m_SoundType)
-        .Property("button", &ButtonSound::button, &ButtonSound::SetButton)
-        .Property("toggle", &ButtonSound::toggle, &ButtonSound::SetToggle)
-        .Property("uiSystem", &ButtonSound::uiSystem)
+        .Property("button", [](const ButtonSound& b) { return b.button.Get(); },
+                  [](ButtonSound& b, Button* button) { b.button = button; })
+        .Property("toggle", [](const ButtonSound& b) { return b.toggle.Get(); },
+                  [](ButtonSound& b, Toggle* toggle) { b.toggle = toggle; })
+        .Property("uiSystem", [](const ButtonSound& b) { return b.uiSystem.Get(); })
         .ReadOnlyField("mLuaSoundManager", &ButtonSound::mLuaSoundManager)
         .ReadOnlyField("mPlaySound", &ButtonSound::mPlaySound)
         .Method("Play", &ButtonSound::Play);
 
-    ClassBuilder<MutipleAudio>(L, "MutipleAudio")
+    ClassBuilder<MutipleAudio>(L, MutipleAudio::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("Play", [](MutipleAudio& m) { m.Play(); })

@@ -7,7 +7,7 @@ namespace gs {
 
 void RegisterLinkPuzzleBehaviour(lua_State* L) {
     using T = LinkPuzzleBehaviour;
-    lua::ClassBuilder<T>(L, "LinkPuzzleBehaviour")
+    lua::ClassBuilder<T>(L, T::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("EndPosition", &T::EndPosition)

@@ -85,7 +85,7 @@ TEST_F(AudioHelpersTest, AMissingSoundManagerOrFunctionSilencesThem) {
         GameObject* b = World::Main().CreateGameObject("button", nullptr, true);
         auto* button = b->AddComponent<Button>();
         auto bs = std::make_shared<ButtonSound>();
-        bs->SetButton(button);
+        bs->button = button;
         b->AddComponent(bs);
         Ticks(1);
         button->Press();

@@ -42,7 +42,8 @@ public:
 
     AssetBundle(std::string path, AssetPack pack);
     ~AssetBundle() override;
-    std::string_view TypeName() const override { return "AssetBundle"; }
+    static constexpr std::string_view kTypeName = "AssetBundle";
+    std::string_view TypeName() const override { return kTypeName; }
 
     const std::string& path() const { return mPath; }
     bool isOpen() const { return mOpen; }

@@ -9,8 +9,8 @@
 namespace gs {
 
 void RegisterAudioComponents() {
-    ComponentRegistry::Register<AudioSource>("AudioSource");
-    ComponentRegistry::Register<AudioListener>("AudioListener");
+    ComponentRegistry::Register<AudioSource>();
+    ComponentRegistry::Register<AudioListener>();
     AssetBundle::SetKindReader(PackKind::Audio, [](const std::string& name, std::string bytes, std::string* error) {
         return std::static_pointer_cast<Object>(AudioClip::Decode(name, bytes, error));
     });

@@ -8,7 +8,8 @@ namespace gs {
 
 class AudioListener : public Component {
 public:
-    std::string_view TypeName() const override { return "AudioListener"; }
+    static constexpr std::string_view kTypeName = "AudioListener";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void OnEnable() override;
     void OnDisable() override;

@@ -21,7 +21,8 @@ enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
 
 class AudioSource : public Component {
 public:
-    std::string_view TypeName() const override { return "AudioSource"; }
+    static constexpr std::string_view kTypeName = "AudioSource";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: clip (an asset reference), volume, loop, playOnAwake, mute,
     // spatialBlend, rolloffMode (0 Logarithmic, 1 Linear), minDistance,

@@ -13,7 +13,8 @@ class Toggle : public Component, public UIEventHandler {
 public:
     using ToggleEvent = UIEvent<bool>;
 
-    std::string_view TypeName() const override { return "Toggle"; }
+    static constexpr std::string_view kTypeName = "Toggle";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: isOn, interactable (bools).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

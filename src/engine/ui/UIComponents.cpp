@@ -9,14 +9,13 @@
 namespace gs {
 
 void RegisterUIComponents() {
-    ComponentRegistry::Register<Canvas>("Canvas");
-    ComponentRegistry::Register<InputField>("InputField");
+    ComponentRegistry::Register<Canvas>();
     // Text-mesh input fields are input fields here.
-    ComponentRegistry::Register<InputField>("TMP_InputField");
-    ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::RegisterAlias<InputField>("TMP_InputField");
+    ComponentRegistry::Register<Toggle>();
     // Text-mesh texts (in the UI and in the scene) are texts here.
-    ComponentRegistry::Register<Text>("TextMeshProUGUI");
-    ComponentRegistry::Register<Text>("TextMeshPro");
+    ComponentRegistry::RegisterAlias<Text>("TextMeshProUGUI");
+    ComponentRegistry::RegisterAlias<Text>("TextMeshPro");
 }
 
 }  // namespace gs
