@@ -1,0 +1,14 @@
+#pragma once
+// An outline round a graphic of its object: four shadow copies of its mesh,
+// moved by (+-x, +-y) of effectDistance, beneath it in effectColor.
+#include "engine/ui/Shadow.h"
+
+namespace gs {
+
+class Outline : public Shadow {
+public:
+    std::string_view TypeName() const override { return "Outline"; }
+    void ModifyMesh(VertexHelper& vh) override;
+};
+
+}  // namespace gs
