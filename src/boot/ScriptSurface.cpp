@@ -18,6 +18,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineValues(L);
     RegisterEngineCore(L);
     RegisterEngineRender(L);
+    RegisterEngineAnimation(L);
     RegisterEngineServices(L);
     RegisterEngineRoutine(L);
     RegisterSystem(L);
