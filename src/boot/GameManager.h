@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "shell/DesignScreen.h"
 #include "shell/Singleton.h"
 
 namespace gs {
@@ -35,8 +36,8 @@ private:
     std::weak_ptr<Object> mUiCamera;
     std::weak_ptr<Object> mUISystem;  // the rectangle of "UISystem"
     std::weak_ptr<Object> mUICanvas;
-    float mDevHeightSize = 13.34f;
-    float mDevWidthSize = 7.5f;
+    float mDevHeightSize = DesignScreen::kHeight;
+    float mDevWidthSize = DesignScreen::kWidth;
 };
 
 }  // namespace gs

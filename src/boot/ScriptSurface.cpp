@@ -39,6 +39,10 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
     RegisterTweenBehaviours(L);
+    RegisterScreenFades(L);
+    RegisterObjectFades(L);
+    RegisterParticleBehaviours(L);
+    RegisterMainCameraBehaviour(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

@@ -1,5 +1,12 @@
 #include "effects/EffectsComponents.h"
 
+#include "effects/Live2dFadeBehaviour.h"
+#include "effects/MainCameraBehaviour.h"
+#include "effects/OVRScreenFadeBehaviour.h"
+#include "effects/ParticleAndAnimPlayBehaviour.h"
+#include "effects/ParticleMovementBehaviour.h"
+#include "effects/ParticleRotationBehaviour.h"
+#include "effects/PostEffect.h"
 #include "effects/TweenAlphaBehaviour.h"
 #include "effects/TweenColorBehaviour.h"
 #include "effects/TweenPositionBehaviour.h"
@@ -19,6 +26,13 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<TweenScaleBehaviour>("TweenScaleBehaviour");
     ComponentRegistry::Register<TweenShakePositionBehaviour>("TweenShakePositionBehaviour");
     ComponentRegistry::Register<UIRotationBehaviour>("UIRotationBehaviour");
+    ComponentRegistry::Register<PostEffect>("PostEffect");
+    ComponentRegistry::Register<OVRScreenFadeBehaviour>("OVRScreenFadeBehaviour");
+    ComponentRegistry::Register<Live2dFadeBehaviour>("Live2dFadeBehaviour");
+    ComponentRegistry::Register<ParticleMovementBehaviour>("ParticleMovementBehaviour");
+    ComponentRegistry::Register<ParticleRotationBehaviour>("ParticleRotationBehaviour");
+    ComponentRegistry::Register<ParticleAndAnimPlayBehaviour>("ParticleAndAnimPlayBehaviour");
+    ComponentRegistry::Register<MainCameraBehaviour>("MainCameraBehaviour");
 }
 
 }  // namespace gs

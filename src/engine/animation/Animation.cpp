@@ -43,7 +43,7 @@ std::shared_ptr<AnimationClip> Animation::GetClip(const std::string& name) const
     return nullptr;
 }
 
-void Animation::Start() {
+void Animation::OnEnable() {
     if (playAutomatically && clip) Play();
 }
 

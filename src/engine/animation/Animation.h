@@ -21,8 +21,9 @@ public:
     // Fields: clips (an array of clips, AnimationClip::FromDocument), clip
     // (the default clip's name; default: the first), playAutomatically.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With playAutomatically and a default clip, plays it.
-    void Start() override;
+    // With playAutomatically and a default clip, plays it (each time the
+    // animation is enabled, so before any component's first frame).
+    void OnEnable() override;
     void Update() override;
 
     bool playAutomatically = true;

@@ -10,21 +10,6 @@
 
 namespace gs {
 
-namespace {
-Keyframe ReadKey(const nlohmann::json& k) {
-    if (!k.is_array() || (k.size() != 2 && k.size() != 4))
-        throw SceneDocumentError("a clip key must be [time, value] or [time, value, inTangent, outTangent]");
-    for (const auto& n : k)
-        if (!n.is_number()) throw SceneDocumentError("a clip key must hold numbers");
-    Keyframe key{k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f};
-    if (k.size() == 4) {
-        key.inTangent = k[2].get<float>();
-        key.outTangent = k[3].get<float>();
-    }
-    return key;
-}
-}  // namespace
-
 std::shared_ptr<AnimationClip> AnimationClip::FromDocument(const nlohmann::json& v) {
     if (!v.is_object()) throw SceneDocumentError("a clip must be an object");
     std::string name;
@@ -48,13 +33,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromDocument(const nlohmann::json&
             ReadField(c, "property", property);
             if (!ClipSampler::Drivable(property))
                 throw SceneDocumentError("clip '" + name + "': no curve can drive '" + property + "'");
-            std::vector<Keyframe> keys;
-            if (auto k = c.find("keys"); k != c.end()) {
-                if (!k->is_array()) throw SceneDocumentError("clip '" + name + "': keys must be an array");
-                for (const auto& key : *k) keys.push_back(ReadKey(key));
-            }
-            for (const Keyframe& key : keys) last = std::max(last, key.time);
-            clip->SetCurve(std::move(path), std::move(property), AnimationCurve(std::move(keys)));
+            AnimationCurve curve;
+            if (auto k = c.find("keys"); k != c.end()) curve = AnimationCurve::FromDocument(*k, ("clip '" + name + "'").c_str());
+            if (curve.length() > 0) last = std::max(last, curve.keys().back().time);
+            clip->SetCurve(std::move(path), std::move(property), std::move(curve));
         }
     }
     clip->length = last;
