@@ -19,20 +19,20 @@
 namespace gs {
 
 void RegisterEffectsComponents() {
-    ComponentRegistry::Register<TweenAlphaBehaviour>("TweenAlphaBehaviour");
-    ComponentRegistry::Register<TweenColorBehaviour>("TweenColorBehaviour");
-    ComponentRegistry::Register<TweenPositionBehaviour>("TweenPositionBehaviour");
-    ComponentRegistry::Register<TweenRotationBehaviour>("TweenRotationBehaviour");
-    ComponentRegistry::Register<TweenScaleBehaviour>("TweenScaleBehaviour");
-    ComponentRegistry::Register<TweenShakePositionBehaviour>("TweenShakePositionBehaviour");
-    ComponentRegistry::Register<UIRotationBehaviour>("UIRotationBehaviour");
-    ComponentRegistry::Register<PostEffect>("PostEffect");
-    ComponentRegistry::Register<OVRScreenFadeBehaviour>("OVRScreenFadeBehaviour");
-    ComponentRegistry::Register<Live2dFadeBehaviour>("Live2dFadeBehaviour");
-    ComponentRegistry::Register<ParticleMovementBehaviour>("ParticleMovementBehaviour");
-    ComponentRegistry::Register<ParticleRotationBehaviour>("ParticleRotationBehaviour");
-    ComponentRegistry::Register<ParticleAndAnimPlayBehaviour>("ParticleAndAnimPlayBehaviour");
-    ComponentRegistry::Register<MainCameraBehaviour>("MainCameraBehaviour");
+    ComponentRegistry::Register<TweenAlphaBehaviour>();
+    ComponentRegistry::Register<TweenColorBehaviour>();
+    ComponentRegistry::Register<TweenPositionBehaviour>();
+    ComponentRegistry::Register<TweenRotationBehaviour>();
+    ComponentRegistry::Register<TweenScaleBehaviour>();
+    ComponentRegistry::Register<TweenShakePositionBehaviour>();
+    ComponentRegistry::Register<UIRotationBehaviour>();
+    ComponentRegistry::Register<PostEffect>();
+    ComponentRegistry::Register<OVRScreenFadeBehaviour>();
+    ComponentRegistry::Register<Live2dFadeBehaviour>();
+    ComponentRegistry::Register<ParticleMovementBehaviour>();
+    ComponentRegistry::Register<ParticleRotationBehaviour>();
+    ComponentRegistry::Register<ParticleAndAnimPlayBehaviour>();
+    ComponentRegistry::Register<MainCameraBehaviour>();
 }
 
 }  // namespace gs

@@ -7,13 +7,10 @@
 namespace gs {
 
 void Live2dFadeBehaviour::Start() {
-    if (auto* c = gameObject()->GetComponent<CubismRenderController>()) _crc = c->weak_from_this();
+    _crc = gameObject()->GetComponent<CubismRenderController>();
 }
 
-CubismRenderController* Live2dFadeBehaviour::crc() const {
-    auto p = _crc.lock();
-    return p && !p->IsDestroyed() ? static_cast<CubismRenderController*>(p.get()) : nullptr;
-}
+CubismRenderController* Live2dFadeBehaviour::crc() const { return _crc.Get(); }
 
 void Live2dFadeBehaviour::Write(const glm::vec3& rgb) {
     if (auto* c = crc()) c->FadeColor = glm::vec4(rgb, _faded);

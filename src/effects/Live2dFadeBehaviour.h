@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "effects/ObjectFade.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -13,7 +14,8 @@ class CubismRenderController;
 
 class Live2dFadeBehaviour : public ObjectFade {
 public:
-    std::string_view TypeName() const override { return "Live2dFadeBehaviour"; }
+    static constexpr std::string_view kTypeName = "Live2dFadeBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     void Start() override;
     void Update() override;
 
@@ -26,7 +28,7 @@ public:
 
 private:
     void Write(const glm::vec3& rgb);
-    std::weak_ptr<Object> _crc;
+    Handle<CubismRenderController> _crc;
 };
 
 }  // namespace gs

@@ -15,7 +15,8 @@ class Camera;
 
 class MainCameraBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "MainCameraBehaviour"; }
+    static constexpr std::string_view kTypeName = "MainCameraBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void Start() override;
 

@@ -8,7 +8,8 @@ namespace gs {
 class OVRScreenFadeBehaviour : public ScreenFade {
 public:
     OVRScreenFadeBehaviour() : ScreenFade(1.5f, 1.5f, 0.0f) {}
-    std::string_view TypeName() const override { return "OVRScreenFadeBehaviour"; }
+    static constexpr std::string_view kTypeName = "OVRScreenFadeBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
 };
 
 }  // namespace gs

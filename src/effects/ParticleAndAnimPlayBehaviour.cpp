@@ -11,24 +11,24 @@ namespace gs {
 
 namespace {
 template <class T>
-std::vector<std::weak_ptr<Object>> Collect(const GameObject& go) {
-    std::vector<std::weak_ptr<Object>> out;
-    for (T* c : go.GetComponentsInChildren<T>(true)) out.push_back(c->weak_from_this());
+std::vector<Handle<T>> Collect(const GameObject& go) {
+    std::vector<Handle<T>> out;
+    for (T* c : go.GetComponentsInChildren<T>(true)) out.emplace_back(c);
     return out;
 }
 
 template <class T>
-std::vector<T*> Live(const std::vector<std::weak_ptr<Object>>& list) {
+std::vector<T*> Live(const std::vector<Handle<T>>& list) {
     std::vector<T*> out;
-    for (const auto& w : list)
-        if (auto p = w.lock(); p && !p->IsDestroyed()) out.push_back(static_cast<T*>(p.get()));
+    for (const auto& h : list)
+        if (T* t = h.Get()) out.push_back(t);
     return out;
 }
 }  // namespace
 
-std::vector<ParticleSystem*> ParticleAndAnimPlayBehaviour::m_Particles() const { return Live<ParticleSystem>(mParticles); }
-std::vector<Animation*> ParticleAndAnimPlayBehaviour::m_Animations() const { return Live<Animation>(mAnimations); }
-std::vector<Animator*> ParticleAndAnimPlayBehaviour::m_Animators() const { return Live<Animator>(mAnimators); }
+std::vector<ParticleSystem*> ParticleAndAnimPlayBehaviour::m_Particles() const { return Live(mParticles); }
+std::vector<Animation*> ParticleAndAnimPlayBehaviour::m_Animations() const { return Live(mAnimations); }
+std::vector<Animator*> ParticleAndAnimPlayBehaviour::m_Animators() const { return Live(mAnimators); }
 
 void ParticleAndAnimPlayBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver&) {
     ReadField(f, "m_DelayTime", m_DelayTime);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -15,7 +16,8 @@ class ParticleSystem;
 
 class ParticleAndAnimPlayBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "ParticleAndAnimPlayBehaviour"; }
+    static constexpr std::string_view kTypeName = "ParticleAndAnimPlayBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: m_DelayTime.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
@@ -39,7 +41,9 @@ public:
 
 private:
 
-    std::vector<std::weak_ptr<Object>> mParticles, mAnimations, mAnimators;
+    std::vector<Handle<ParticleSystem>> mParticles;
+    std::vector<Handle<Animation>> mAnimations;
+    std::vector<Handle<Animator>> mAnimators;
 };
 
 }  // namespace gs

@@ -16,15 +16,12 @@ void ParticleMovementBehaviour::ApplyFields(const nlohmann::json& f, const Objec
         if (auto s = f.find("speed"); s != f.end() && !s->is_null()) speed = AnimationCurve::FromDocument(*s, "field 'speed'");
 }
 
-ParticleSystem* ParticleMovementBehaviour::par() const {
-    auto p = mPar.lock();
-    return p && !p->IsDestroyed() ? static_cast<ParticleSystem*>(p.get()) : nullptr;
-}
+ParticleSystem* ParticleMovementBehaviour::par() const { return mPar.Get(); }
 
 void ParticleMovementBehaviour::Awake() {
     auto* ps = gameObject()->GetComponent<ParticleSystem>();
     if (!ps) return;
-    mPar = ps->weak_from_this();
+    mPar = ps;
     arrPar.resize(static_cast<std::size_t>(ps->maxParticles()));
     ps->simulationSpace = ParticleSystemSimulationSpace::Local;
 }

@@ -18,6 +18,7 @@
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Particle.h"
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -25,7 +26,8 @@ class ParticleSystem;
 
 class ParticleMovementBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "ParticleMovementBehaviour"; }
+    static constexpr std::string_view kTypeName = "ParticleMovementBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: dist, startFlyTime, speed (keys [[time, value(, in, out)], ...]).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
@@ -49,7 +51,7 @@ public:
     static constexpr float kSpeedScale = 10000.0f;
 
 private:
-    std::weak_ptr<Object> mPar;
+    Handle<ParticleSystem> mPar;
 };
 
 }  // namespace gs

@@ -10,7 +10,8 @@ namespace gs {
 
 class ParticleRotationBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "ParticleRotationBehaviour"; }
+    static constexpr std::string_view kTypeName = "ParticleRotationBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: m_minAngle, m_maxAngle.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

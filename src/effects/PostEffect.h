@@ -11,7 +11,8 @@ namespace gs {
 class PostEffect : public ScreenFade {
 public:
     PostEffect() : ScreenFade(0.2f, 0.1f, 1.0f) {}
-    std::string_view TypeName() const override { return "PostEffect"; }
+    static constexpr std::string_view kTypeName = "PostEffect";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the fade's, brightness, saturation, contrast, keepAlive.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     // Also makes sure the platform manager exists.

@@ -7,7 +7,7 @@ namespace gs {
 
 void RegisterMainCameraBehaviour(lua_State* L) {
     using C = MainCameraBehaviour;
-    lua::ClassBuilder<C>(L, "MainCameraBehaviour")
+    lua::ClassBuilder<C>(L, MainCameraBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("Resize", [](C& c) { c.Resize(); }, [](C& c, float args) { c.Resize(args); })

@@ -9,7 +9,7 @@ namespace gs {
 
 void RegisterObjectFades(lua_State* L) {
     using T = Live2dFadeBehaviour;
-    lua::ClassBuilder<T>(L, "Live2dFadeBehaviour")
+    lua::ClassBuilder<T>(L, Live2dFadeBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("SetFaded", &T::SetFaded)

@@ -12,7 +12,7 @@ namespace gs {
 
 void RegisterParticleBehaviours(lua_State* L) {
     using M = ParticleMovementBehaviour;
-    lua::ClassBuilder<M>(L, "ParticleMovementBehaviour")
+    lua::ClassBuilder<M>(L, ParticleMovementBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("SetFinishCallBack", [](M& m, lua::Callback<void()> fn) {
@@ -30,7 +30,7 @@ void RegisterParticleBehaviours(lua_State* L) {
         .Property("aliveTime", [](const M& m) { return m.aliveTime; });
 
     using R = ParticleRotationBehaviour;
-    lua::ClassBuilder<R>(L, "ParticleRotationBehaviour")
+    lua::ClassBuilder<R>(L, ParticleRotationBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("RandomRatoteOnce", &R::RandomRatoteOnce)
@@ -42,7 +42,7 @@ void RegisterParticleBehaviours(lua_State* L) {
         .Field("rotateTime", &R::rotateTime);
 
     using P = ParticleAndAnimPlayBehaviour;
-    lua::ClassBuilder<P>(L, "ParticleAndAnimPlayBehaviour")
+    lua::ClassBuilder<P>(L, ParticleAndAnimPlayBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("Pause", &P::Pause)

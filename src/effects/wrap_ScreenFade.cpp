@@ -17,8 +17,8 @@ FadeCallBack FromLua(Done fn) {
 }
 
 template <class T>
-lua::ClassBuilder<T> Fade(lua_State* L, const char* name) {
-    lua::ClassBuilder<T> b(L, name);
+lua::ClassBuilder<T> Fade(lua_State* L) {
+    lua::ClassBuilder<T> b(L, T::kTypeName);
     b.template Base<Component>()
         .template Base<Object>()
         .Method("FadeIn", [](T& t, Done fn) { t.FadeIn(FromLua(std::move(fn))); })
@@ -35,7 +35,7 @@ lua::ClassBuilder<T> Fade(lua_State* L, const char* name) {
 }  // namespace
 
 void RegisterScreenFades(lua_State* L) {
-    Fade<PostEffect>(L, "PostEffect")
+    Fade<PostEffect>(L)
         .Method("DirectIn", &PostEffect::DirectIn)
         .Method("DirectOut", &PostEffect::DirectOut)
         .Method("IsKeepAlive", &PostEffect::IsKeepAlive)
@@ -43,7 +43,7 @@ void RegisterScreenFades(lua_State* L) {
         .Field("brightness", &PostEffect::brightness)
         .Field("saturation", &PostEffect::saturation)
         .Field("contrast", &PostEffect::contrast);
-    Fade<OVRScreenFadeBehaviour>(L, "OVRScreenFadeBehaviour");
+    Fade<OVRScreenFadeBehaviour>(L);
 }
 
 }  // namespace gs

@@ -70,14 +70,14 @@ void BindClips(lua_State* L) {
         .Value("Loop", WrapMode::Loop)
         .Value("PingPong", WrapMode::PingPong)
         .Value("ClampForever", WrapMode::ClampForever);
-    ClassBuilder<AnimationClip>(L, "AnimationClip")
+    ClassBuilder<AnimationClip>(L, AnimationClip::kTypeName)
         .Base<Object>()
         .Field("length", &AnimationClip::length)
         .Field("wrapMode", &AnimationClip::wrapMode)
         .Property("isLooping", &AnimationClip::isLooping);
 
     using A = Animation;
-    ClassBuilder<A>(L, "Animation")
+    ClassBuilder<A>(L, Animation::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("playAutomatically", &A::playAutomatically)
@@ -102,7 +102,7 @@ void BindClips(lua_State* L) {
         .ReadOnlyField("clip", &AnimatorClipInfo::clip)
         .ReadOnlyField("weight", &AnimatorClipInfo::weight);
     using An = Animator;
-    ClassBuilder<An>(L, "Animator")
+    ClassBuilder<An>(L, Animator::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("speed", &An::speed)
@@ -136,7 +136,7 @@ void BindParticles(lua_State* L) {
         .Property("startColor", [](const Particle& p) { return Color::FromVec4(p.startColor); },
                   [](Particle& p, const Color& c) { p.startColor = c.ToVec4(); });
     using P = ParticleSystem;
-    ClassBuilder<P>(L, "ParticleSystem")
+    ClassBuilder<P>(L, ParticleSystem::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("duration", &P::duration)
@@ -170,7 +170,7 @@ void BindParticles(lua_State* L) {
             p.SetParticles(in.data(), static_cast<int>(in.size()));
         });
 
-    ClassBuilder<Light>(L, "Light")
+    ClassBuilder<Light>(L, Light::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("color", [](const Light& l) { return Color::FromVec4(l.color); },

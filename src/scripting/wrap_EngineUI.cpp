@@ -86,7 +86,7 @@ void RegisterEngineUI(lua_State* L) {
         .Value("Right", Button_::Right)
         .Value("Middle", Button_::Middle);
 
-    ClassBuilder<Graphic>(L, "Graphic")
+    ClassBuilder<Graphic>(L, Graphic::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("raycastTarget", &Graphic::raycastTarget)
@@ -107,16 +107,16 @@ void RegisterEngineUI(lua_State* L) {
         .Method("GetPixelAdjustedRect", [](const Graphic& g) { return Rect(g.GetPixelAdjustedRect()); });
     wrap::StaticProperty(L, "Graphic", "defaultGraphicMaterial", [] { return Graphic::defaultMaterial(); });
 
-    ClassBuilder<Shadow>(L, "Shadow")
+    ClassBuilder<Shadow>(L, Shadow::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("effectColor", [](const Shadow& s) { auto c = s.effectColor(); return Color(c.r, c.g, c.b, c.a); },
                   [](Shadow& s, const Color& c) { s.SetEffectColor({c.r, c.g, c.b, c.a}); })
         .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
         .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
-    ClassBuilder<Outline>(L, "Outline").Base<Shadow>().Base<Component>().Base<Object>();
+    ClassBuilder<Outline>(L, Outline::kTypeName).Base<Shadow>().Base<Component>().Base<Object>();
 
-    ClassBuilder<Image>(L, "Image")
+    ClassBuilder<Image>(L, Image::kTypeName)
         .Base<Graphic>()
         .Base<Component>()
         .Base<Object>()
@@ -145,7 +145,7 @@ void RegisterEngineUI(lua_State* L) {
         .Value("Radial360", Image::FillMethod::Radial360);
 
     BindUIEvent<std::string>(L, "InputField.OnChangeEvent");
-    ClassBuilder<InputField>(L, "InputField")
+    ClassBuilder<InputField>(L, InputField::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("text", &InputField::text, [](InputField& f, std::string t) { f.SetText(std::move(t)); })
@@ -160,7 +160,7 @@ void RegisterEngineUI(lua_State* L) {
     lua_getglobal(L, "InputField");
     lua_setglobal(L, "TMP_InputField");
 
-    ClassBuilder<EventTrigger>(L, "EventTrigger")
+    ClassBuilder<EventTrigger>(L, EventTrigger::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("Get", [](GameObject& go) { return EventTrigger::Get(&go); })
@@ -172,14 +172,14 @@ void RegisterEngineUI(lua_State* L) {
         .Method("EntryCount", [](const EventTrigger& t) { return t.EntryCount(); },
                 [](const EventTrigger& t, Kind kind) { return t.EntryCount(kind); });
 
-    ClassBuilder<Button>(L, "Button")
+    ClassBuilder<Button>(L, Button::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
 
-    ClassBuilder<EventSystem>(L, "EventSystem")
+    ClassBuilder<EventSystem>(L, EventSystem::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("GetCurrent", [] { return EventSystem::current(); })

@@ -28,7 +28,7 @@ protected:
         World::ResetForTests(kStep);
         RegisterAnimationComponents();
         RegisterEffectsComponents();
-        ComponentRegistry::Register<Graphic>("Graphic");
+        ComponentRegistry::Register<Graphic>();
         RegisterRenderComponents();
     }
     void TearDown() override { World::ResetForTests(); }

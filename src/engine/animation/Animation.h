@@ -16,7 +16,8 @@ namespace gs {
 
 class Animation : public Component {
 public:
-    std::string_view TypeName() const override { return "Animation"; }
+    static constexpr std::string_view kTypeName = "Animation";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: clips (an array of clips, AnimationClip::FromDocument), clip
     // (the default clip's name; default: the first), playAutomatically.

@@ -27,7 +27,8 @@ public:
     };
 
     explicit AnimationClip(std::string name = "") : Object(std::move(name)) {}
-    std::string_view TypeName() const override { return "AnimationClip"; }
+    static constexpr std::string_view kTypeName = "AnimationClip";
+    std::string_view TypeName() const override { return kTypeName; }
 
     // {"name", "length" (seconds; default: the last key's time), "wrapMode"
     // (0 to 3 or "Once", "Loop", "PingPong", "ClampForever"), "curves":

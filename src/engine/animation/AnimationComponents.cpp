@@ -9,10 +9,10 @@
 namespace gs {
 
 void RegisterAnimationComponents() {
-    ComponentRegistry::Register<Light>("Light");
-    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
-    ComponentRegistry::Register<Animation>("Animation");
-    ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<Light>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<Animation>();
+    ComponentRegistry::Register<Animator>();
 }
 
 }  // namespace gs

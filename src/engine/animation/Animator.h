@@ -34,7 +34,8 @@ struct AnimatorClipInfo {
 
 class Animator : public Component {
 public:
-    std::string_view TypeName() const override { return "Animator"; }
+    static constexpr std::string_view kTypeName = "Animator";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: controller (see AnimatorController::FromDocument), speed.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -27,7 +27,8 @@ public:
     };
 
     explicit AnimatorController(std::string name = "") : Object(std::move(name)) {}
-    std::string_view TypeName() const override { return "RuntimeAnimatorController"; }
+    static constexpr std::string_view kTypeName = "RuntimeAnimatorController";
+    std::string_view TypeName() const override { return kTypeName; }
 
     // {"name", "layers": [{"name", "defaultState" (a state's name; default:
     // the first), "states": [{"name", "clip" (a clip, AnimationClip::

@@ -38,16 +38,15 @@ void ClipSampler::Bind(const GameObject& root, std::shared_ptr<AnimationClip> cl
         int channel = 0, axis = 0;
         if (!Parse(b.property, channel, axis)) continue;
         Transform* t = b.path.empty() ? root.transform() : root.transform()->Find(b.path);
-        if (t) mTargets.push_back({t->weak_from_this(), static_cast<Channel>(channel), axis, i});
+        if (t) mTargets.push_back({t, static_cast<Channel>(channel), axis, i});
     }
 }
 
 void ClipSampler::Sample(float time) const {
     if (!mClip) return;
     for (const Target& target : mTargets) {
-        auto p = target.transform.lock();
-        if (!p || p->IsDestroyed()) continue;
-        auto* t = static_cast<Transform*>(p.get());
+        Transform* t = target.transform.Get();
+        if (!t) continue;
         float v = mClip->bindings()[target.binding].curve.Evaluate(time);
         switch (target.channel) {
             case Channel::Position: t->localPosition[target.axis] = v; break;

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
 class GameObject;
-class Object;
+class Transform;
 
 class ClipSampler {
 public:
@@ -29,7 +30,7 @@ public:
 private:
     enum class Channel { Position, Euler, Scale };
     struct Target {
-        std::weak_ptr<Object> transform;
+        Handle<Transform> transform;
         Channel channel;
         int axis;
         std::size_t binding;  // index into the clip's bindings (they may grow)

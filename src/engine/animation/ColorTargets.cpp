@@ -12,33 +12,33 @@
 namespace gs {
 
 namespace {
+// The target's object as what its kind says it is (nullptr once destroyed).
 template <class T>
-T* Live(const std::weak_ptr<Object>& weak) {
-    auto p = weak.lock();
-    return p && !p->IsDestroyed() ? static_cast<T*>(p.get()) : nullptr;
+T* Live(const Handle<Object>& handle) {
+    return static_cast<T*>(handle.Get());
 }
 }  // namespace
 
 ColorTargets::ColorTargets(const GameObject& go, Mode mode, bool isUI, const std::string& property) {
     const bool fade = mode == Mode::Alpha;
     if (isUI) {
-        for (Graphic* g : go.GetComponentsInChildren<Graphic>(true)) mTargets.push_back({Kind::Graphic, g->weak_from_this(), {}});
+        for (Graphic* g : go.GetComponentsInChildren<Graphic>(true)) mTargets.push_back({Kind::Graphic, g, {}});
         if (fade)
-            for (Outline* o : go.GetComponentsInChildren<Outline>(true)) mTargets.push_back({Kind::Outline, o->weak_from_this(), {}});
+            for (Outline* o : go.GetComponentsInChildren<Outline>(true)) mTargets.push_back({Kind::Outline, o, {}});
     } else if (auto* renderer = go.GetComponent<Renderer>()) {
-        if (auto m = renderer->material()) mTargets.push_back({Kind::Material, m, property});
+        if (auto m = renderer->material()) mTargets.push_back({Kind::Material, m.get(), property});
     } else if (auto* light = go.GetComponent<Light>()) {
-        mTargets.push_back({Kind::Light, light->weak_from_this(), {}});
+        mTargets.push_back({Kind::Light, light, {}});
     }
     if (!fade) return;
     bool particles = false;
     for (ParticleSystemRenderer* p : go.GetComponentsInChildren<ParticleSystemRenderer>(true)) {
         particles = true;
         for (const auto& m : p->materials())
-            if (m) mTargets.push_back({Kind::Material, m, "_TintColor"});
+            if (m) mTargets.push_back({Kind::Material, m.get(), "_TintColor"});
     }
     if (!particles)
-        if (auto* sprite = go.GetComponent<SpriteRenderer>()) mTargets.push_back({Kind::Sprite, sprite->weak_from_this(), {}});
+        if (auto* sprite = go.GetComponent<SpriteRenderer>()) mTargets.push_back({Kind::Sprite, sprite, {}});
 }
 
 bool ColorTargets::Read(const Target& t, glm::vec4& out) {

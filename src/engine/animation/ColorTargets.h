@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
+
 namespace gs {
 
 class GameObject;
-class Object;
+class Graphic;
+class Light;
 
 class ColorTargets {
 public:
@@ -41,7 +44,7 @@ private:
     enum class Kind { Graphic, Outline, Material, Light, Sprite };
     struct Target {
         Kind kind;
-        std::weak_ptr<Object> object;  // the component, or the material
+        Handle<Object> object;  // the component, or the material
         std::string property;          // a material's colour property
     };
     static bool Read(const Target& t, glm::vec4& out);

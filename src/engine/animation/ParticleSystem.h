@@ -24,7 +24,8 @@ enum class ParticleSystemSimulationSpace : int { Local = 0, World = 1 };
 
 class ParticleSystem : public Component {
 public:
-    std::string_view TypeName() const override { return "ParticleSystem"; }
+    static constexpr std::string_view kTypeName = "ParticleSystem";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: duration, loop, playOnAwake, startLifetime, startSpeed,
     // startSize, startColor ([r, g, b, a]), maxParticles (0 or more),

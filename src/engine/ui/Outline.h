@@ -7,7 +7,8 @@ namespace gs {
 
 class Outline : public Shadow {
 public:
-    std::string_view TypeName() const override { return "Outline"; }
+    static constexpr std::string_view kTypeName = "Outline";
+    std::string_view TypeName() const override { return kTypeName; }
     void ModifyMesh(VertexHelper& vh) override;
 };
 

@@ -14,7 +14,8 @@ class Graphic;
 
 class Shadow : public Component, public IMeshModifier {
 public:
-    std::string_view TypeName() const override { return "Shadow"; }
+    static constexpr std::string_view kTypeName = "Shadow";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: effectColor ([r, g, b, a]), effectDistance ([x, y]), useGraphicAlpha.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -8,12 +8,11 @@
 namespace gs {
 
 void RegisterUIComponents() {
-    ComponentRegistry::Register<Canvas>("Canvas");
-    ComponentRegistry::Register<Shadow>("Shadow");
-    ComponentRegistry::Register<Outline>("Outline");
-    ComponentRegistry::Register<InputField>("InputField");
+    ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<Shadow>();
+    ComponentRegistry::Register<Outline>();
     // Text-mesh input fields are input fields here.
-    ComponentRegistry::Register<InputField>("TMP_InputField");
+    ComponentRegistry::RegisterAlias<InputField>("TMP_InputField");
 }
 
 }  // namespace gs

@@ -23,8 +23,8 @@ protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         World::ResetForTests(0.125);
-        ComponentRegistry::Register<Animation>("Animation");
-        ComponentRegistry::Register<Animator>("Animator");
+        ComponentRegistry::Register<Animation>();
+        ComponentRegistry::Register<Animator>();
     }
     static std::string Slide(const char* wrap) {
         char buf[512];

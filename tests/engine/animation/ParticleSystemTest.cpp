@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         test::EngineTest::SetUp();
         World::ResetForTests(0.125);
-        ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+        ComponentRegistry::Register<ParticleSystem>();
     }
     ParticleSystem* Make(const char* fields) {
         std::string doc = std::string(R"({"name": "Fx", "components": [{"type": "ParticleSystem", "fields": )") + fields + "}]}";
