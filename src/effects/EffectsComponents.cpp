@@ -1,5 +1,6 @@
 #include "effects/EffectsComponents.h"
 
+#include "effects/FadeColorBehaviour.h"
 #include "effects/Live2dFadeBehaviour.h"
 #include "effects/MainCameraBehaviour.h"
 #include "effects/OVRScreenFadeBehaviour.h"
@@ -28,6 +29,7 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<UIRotationBehaviour>();
     ComponentRegistry::Register<PostEffect>();
     ComponentRegistry::Register<OVRScreenFadeBehaviour>();
+    ComponentRegistry::Register<FadeColorBehaviour>();
     ComponentRegistry::Register<Live2dFadeBehaviour>();
     ComponentRegistry::Register<ParticleMovementBehaviour>();
     ComponentRegistry::Register<ParticleRotationBehaviour>();

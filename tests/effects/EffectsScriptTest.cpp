@@ -41,6 +41,8 @@ TEST_F(EffectsScriptTest, FadesParticlesAndTheCameraFromScripts) {
         {"type": "MainCameraBehaviour"}]})");
     Template("coinsPrefab", R"({"name": "Coins", "components": [{"type": "ParticleSystem",
         "fields": {"playOnAwake": false}}, {"type": "ParticleMovementBehaviour"}]})");
+    Template("cardPrefab", R"({"name": "Card", "components": [{"type": "SpriteRenderer"},
+        {"type": "FadeColorBehaviour"}]})");
     Template("heroPrefab", R"({"name": "Hero", "components": [{"type": "CubismRenderController"},
         {"type": "Live2dFadeBehaviour"}]})");
     ASSERT_TRUE(RunScript("effects_more.lua")) << FirstError();

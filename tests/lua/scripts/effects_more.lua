@@ -1,6 +1,6 @@
 -- The fades, the particle movement and the main camera from a script, on
--- the objects the runner made from `cameraPrefab` and `coinsPrefab` (and
--- `heroPrefab`, a rigged character). It calls afterFrames() after 4 frames
+-- the objects the runner made from `cameraPrefab`, `coinsPrefab`, `cardPrefab`
+-- (a sprite) and `heroPrefab` (a rigged character). It calls afterFrames() after 4 frames
 -- of 0.125 s.
 
 local cam = Object.Instantiate(cameraPrefab)
@@ -38,6 +38,17 @@ check(near(mover.speed:Evaluate(0.5), 0.01), "the curve")
 empty = 0
 mover:SetFinishCallBack(function() empty = empty + 1 end)
 
+local card = Object.Instantiate(cardPrefab)
+tint = card:GetComponent("FadeColorBehaviour")
+check(tint._hueOffset == 0, "offsets")
+tint._hueOffset = 0.5
+check(tint._hueOffset == 0.5, "offsets are writable")
+tint:SetFaded(1)
+tint:SetColor(Color(0, 1, 0, 1))
+tint:SetFadeProg(false)
+local mat = tint:GetMaterial()
+check(mat:GetFloat("_FadeOver") == 1 and mat:GetColor("_FadeColor") == Color(0, 1, 0, 1), "the material")
+
 local hero = Object.Instantiate(heroPrefab)
 live = hero:GetComponent("Live2dFadeBehaviour")
 rig = hero:GetComponent("CubismRenderController")
@@ -54,6 +65,9 @@ function afterFrames()
     main:ResetAll()
     check(ovrDone == 1, "the fade out ended once: " .. ovrDone)
     check(empty == 4, "no particles: every frame " .. empty)
+    check(tint:GetMaterial():GetFloat("_FadeOver") == 1, "held while the progress is off")
+    tint:SkipFade()
+    check(tint:GetMaterial():GetFloat("_FadeOver") == 0, "skipped")
     live:SetFaded(1.7)
     check(rig.FadeColor.a == 1, "clamped and written")
     live:SetColor(Color(1, 0, 0, 0))
