@@ -19,6 +19,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineValues(L);
     RegisterEngineCore(L);
     RegisterEngineRender(L);
+    RegisterEngineAnimation(L);
     RegisterEngineServices(L);
     RegisterEngineRoutine(L);
     RegisterSystem(L);
@@ -42,6 +43,10 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterAudioHelpers(L);
     RegisterLinkPuzzleBehaviour(L);
     RegisterTweenBehaviours(L);
+    RegisterScreenFades(L);
+    RegisterObjectFades(L);
+    RegisterParticleBehaviours(L);
+    RegisterMainCameraBehaviour(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvent.h"
@@ -106,6 +107,15 @@ void RegisterEngineUI(lua_State* L) {
         .Method("SetAllDirty", &Graphic::SetAllDirty)
         .Method("GetPixelAdjustedRect", [](const Graphic& g) { return Rect(g.GetPixelAdjustedRect()); });
     wrap::StaticProperty(L, "Graphic", "defaultGraphicMaterial", [] { return Graphic::defaultMaterial(); });
+
+    ClassBuilder<Shadow>(L, Shadow::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Property("effectColor", [](const Shadow& s) { auto c = s.effectColor(); return Color(c.r, c.g, c.b, c.a); },
+                  [](Shadow& s, const Color& c) { s.SetEffectColor({c.r, c.g, c.b, c.a}); })
+        .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
+        .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
+    ClassBuilder<Outline>(L, Outline::kTypeName).Base<Shadow>().Base<Component>().Base<Object>();
 
     ClassBuilder<Image>(L, Image::kTypeName)
         .Base<Graphic>()

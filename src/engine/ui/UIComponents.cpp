@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -10,6 +11,8 @@ namespace gs {
 
 void RegisterUIComponents() {
     ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<Shadow>();
+    ComponentRegistry::Register<Outline>();
     // Text-mesh input fields are input fields here.
     ComponentRegistry::RegisterAlias<InputField>("TMP_InputField");
     ComponentRegistry::Register<Toggle>();
