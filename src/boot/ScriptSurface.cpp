@@ -42,6 +42,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterPageView(L);
     RegisterAudioHelpers(L);
     RegisterLinkPuzzleBehaviour(L);
+    RegisterWalkByPathBehaviour(L);
     RegisterTweenBehaviours(L);
     RegisterScreenFades(L);
     RegisterObjectFades(L);

@@ -5,6 +5,7 @@
 #include "scene/ButtonSound.h"
 #include "scene/LinkPuzzleBehaviour.h"
 #include "scene/MutipleAudio.h"
+#include "scene/WalkByPathBehaviour.h"
 
 namespace gs {
 
@@ -13,6 +14,7 @@ void RegisterSceneComponents() {
     ComponentRegistry::Register<ButtonSound>();
     ComponentRegistry::Register<MutipleAudio>();
     ComponentRegistry::Register<LinkPuzzleBehaviour>();
+    ComponentRegistry::Register<WalkByPathBehaviour>();
 }
 
 }  // namespace gs

@@ -1,7 +1,8 @@
 #pragma once
 // Scene behaviours in a fresh fixed-step world (0.1 s a frame), with the
 // whole shell registered, a fresh Lua environment whose script errors are
-// collected, and a UI root "UISystem" for the game manager.
+// collected, the game manager's object (running the resource manager's
+// loads) and a UI root "UISystem".
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "resources/ResourceBehaviour.h"
 #include "resources/ResourceManager.h"
 #include "scripting/lua/Binding.h"
 #include "scripting/LuaManager.h"
@@ -35,6 +37,8 @@ protected:
         ResourceManager::ResetForTests();
         LuaManager::ResetForTests();
         GameManager::ResetForTests();
+        // The game manager's object runs the resource manager's loads.
+        World::Main().CreateGameObject("GameManager")->AddComponent<ResourceBehaviour>();
         uiRoot = World::Main().CreateGameObject("UISystem", nullptr, true);
         GameManager::GetInstance();
         LogManager::GetInstance();
