@@ -137,6 +137,12 @@ const Surface kShellSurface[] = {
     {"SoundType", {"Click"}},
     {"MutipleAudio", {"Play", "audioClip", "volume"}},
     {"LinkPuzzleBehaviour", {"EndPosition", "StartPosition", "ColCount", "RowCount", "SpaceTime"}},
+    {"WalkByPathBehaviour", {"DoIdleAction", "DoPlotTalkAction", "DoInterAction", "ShowTopIcon", "CreateTalkBubble",
+                             "m_CurrentState", "m_Paths", "m_Slot", "m_Speed", "m_HideTime", "m_FadeTime",
+                             "m_SendItemTime", "m_IdleAction", "m_InterAction", "talkPanel", "topIcon"}},
+    {"WalkByPathBehaviour.State", {"Stand", "InterAct", "SendItem", "PlotTalk", "FadeOut", "Walk", "FadeIn", "Hide"}},
+    {"PathInfo", {"m_AnimName", "m_Position"}},
+    {"ActionInfo", {"m_AnimName", "m_ActionTime"}},
     // Hot update
     {"HttpDownload", {"Start", "Continue", "mCurStat", "mTotalLength", "mCurLength", "mOnResult", "mOnProgress",
                       "IsFileExist", "GetFileSize", "CreateDirRecursive"}},
