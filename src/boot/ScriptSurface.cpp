@@ -39,11 +39,15 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterUIChatList(L);
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
+    RegisterCustomMask(L);
+    RegisterCheckInputLength(L);
+    RegisterSmallUIComponents(L);
     RegisterTweenBehaviours(L);
     RegisterScreenFades(L);
     RegisterObjectFades(L);
     RegisterParticleBehaviours(L);
     RegisterMainCameraBehaviour(L);
+    RegisterUIButtonEffectBehaviour(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);
