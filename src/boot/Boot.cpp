@@ -43,6 +43,7 @@
 #include "scene/SceneComponents.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "ui/UIRoot.h"
 #include "ui/WidgetComponents.h"
 #include "shell/LogManager.h"
 #include "update/UpdateDialogTemplates.h"
@@ -100,6 +101,14 @@ void RegisterAll() {
     ComponentRegistry::Register<UpdateDlg>();
     ComponentRegistry::Register<UpdateErrDlg>();
     RegisterBuiltinUpdateDialogs();
+    // The widgets sit below the game manager: they get the UI root from here.
+    UIRoot::Install({[] { return GameManager::GetInstance().GetUISystem(); },
+                     [] { return GameManager::GetInstance().GetUICanvas(); },
+                     [] { return GameManager::GetInstance().GetUiCamera(); },
+                     [] {
+                         auto& gm = GameManager::GetInstance();
+                         return glm::vec2(gm.GetDevWidthSize(), gm.GetDevHeightSize());
+                     }});
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     ButtonSound::SetUIRootSource([]() -> GameObject* {
         RectTransform* ui = GameManager::GetInstance().GetUISystem();

@@ -40,6 +40,9 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterUIChatList(L);
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
+    RegisterCustomMask(L);
+    RegisterCheckInputLength(L);
+    RegisterSmallUIComponents(L);
     RegisterAudioHelpers(L);
     RegisterLinkPuzzleBehaviour(L);
     RegisterWalkByPathBehaviour(L);
@@ -48,6 +51,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterObjectFades(L);
     RegisterParticleBehaviours(L);
     RegisterMainCameraBehaviour(L);
+    RegisterUIButtonEffectBehaviour(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

@@ -14,6 +14,7 @@
 #include "effects/TweenRotationBehaviour.h"
 #include "effects/TweenScaleBehaviour.h"
 #include "effects/TweenShakePositionBehaviour.h"
+#include "effects/UIButtonEffectBehaviour.h"
 #include "effects/UIRotationBehaviour.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -35,6 +36,7 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<ParticleRotationBehaviour>();
     ComponentRegistry::Register<ParticleAndAnimPlayBehaviour>();
     ComponentRegistry::Register<MainCameraBehaviour>();
+    ComponentRegistry::Register<UIButtonEffectBehaviour>();
 }
 
 }  // namespace gs

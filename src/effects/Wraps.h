@@ -11,4 +11,5 @@ void RegisterObjectFades(lua_State* L);
 // ParticleMovementBehaviour, ParticleRotationBehaviour, ParticleAndAnimPlayBehaviour.
 void RegisterParticleBehaviours(lua_State* L);
 void RegisterMainCameraBehaviour(lua_State* L);
+void RegisterUIButtonEffectBehaviour(lua_State* L);
 }  // namespace gs
