@@ -13,6 +13,7 @@
 #include "boot/DeviceSettings.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SourceTree.h"
+#include "engine/capture/ScreenCapture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/QualitySettings.h"
@@ -60,6 +61,42 @@ std::string CheckPackage(const RunOptions& o) {
     return "";
 }
 
+// "N:REST" with N a positive frame number or step; empty on success.
+std::string SplitCapture(const std::string& spec, const char* option, long long& n, std::string& rest) {
+    auto colon = spec.find(':');
+    std::string bad = std::string(option) + " wants N:" + (std::string(option) == "--capture" ? "FILE.png" : "DIR") +
+                      " with N a positive whole number, not " + spec;
+    if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) return bad;
+    try {
+        std::size_t used = 0;
+        n = std::stoll(spec.substr(0, colon), &used);
+        if (used != colon || n <= 0) return bad;
+    } catch (const std::exception&) {
+        return bad;
+    }
+    rest = spec.substr(colon + 1);
+    return "";
+}
+
+// Plans the captures asked for; empty on success, else what is wrong.
+std::string PlanCaptures(const RunOptions& o) {
+    ScreenCapture::Reset();
+    long long n = 0;
+    std::string rest;
+    for (const auto& spec : o.captures) {
+        if (std::string bad = SplitCapture(spec, "--capture", n, rest); !bad.empty()) return bad;
+        ScreenCapture::CaptureFrame(n, rest);
+    }
+    for (const auto& spec : o.captureEvery) {
+        if (std::string bad = SplitCapture(spec, "--capture-every", n, rest); !bad.empty()) return bad;
+        std::error_code ec;
+        fs::create_directories(rest, ec);
+        if (ec) return "--capture-every: cannot create " + rest + ": " + ec.message();
+        ScreenCapture::CaptureEvery(n, rest);
+    }
+    return "";
+}
+
 // Points the engine at the package, after the settings are in place.
 void UsePackage(const RunOptions& o) {
     const std::string& dir = o.sourceDir.empty() ? o.assetsDir : o.sourceDir;
@@ -85,6 +122,7 @@ int Run(const RunOptions& o) {
     if (std::string bad = CheckPackage(o); !bad.empty()) return Fail(bad);
     if (o.frames && *o.frames < 0) return Fail("--frames must not be negative");
     if (o.fixedDt && !(*o.fixedDt > 0.0)) return Fail("--fixed-dt must be a positive number of seconds");
+    if (std::string bad = PlanCaptures(o); !bad.empty()) return Fail(bad);
     RunInput input;
     if (auto error = input.Start(o.input, o.recordInput)) return Fail(*error);
 
@@ -120,10 +158,15 @@ int Run(const RunOptions& o) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     long long frames = 0;
+    bool captureFailed = false;
     while (!Application::IsQuitRequested() && (!o.frames || frames < *o.frames)) {
         if (watch) watch->BeginFrame();
         world.Tick();
         ++frames;
+        for (const auto& error : ScreenCapture::EndOfFrame(world, world.FrameCount())) {
+            std::fprintf(stderr, "gameshell run: capture: %s\n", error.c_str());
+            captureFailed = true;
+        }
         if (!o.fixedDt) {
             // Real time: pace frames at the rate the vertical sync or the
             // target frame rate gives.
@@ -140,6 +183,8 @@ int Run(const RunOptions& o) {
     world.DestroyAll();
     input.Stop();
     StopWorkers();
+    // A picture asked for and not written fails the run, as CI relies on it.
+    if (captureFailed && Application::ExitCode() == 0) return 1;
     return Application::ExitCode();
 }
 

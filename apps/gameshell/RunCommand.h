@@ -18,6 +18,8 @@ struct RunOptions {
     std::vector<std::string> sets;  // NAME=VALUE
     std::string input;              // a timed input script to play (empty: none)
     std::string recordInput;        // where to write the input received (empty: nowhere)
+    std::vector<std::string> captures;      // N:FILE.png, frame N drawn into FILE.png
+    std::vector<std::string> captureEvery;  // K:DIR, every K-th frame into DIR
     bool listSettings = false;      // print the settings instead of running
 };
 

@@ -11,6 +11,8 @@
 #include "boot/GameBehaviour.h"
 #include "boot/GameManager.h"
 #include "boot/ScriptSurface.h"
+#include "effects/EffectsComponents.h"
+#include "engine/animation/AnimationComponents.h"
 #include "engine/assets/SceneDocument.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Console.h"
@@ -73,7 +75,9 @@ void RegisterAll() {
     RegisterRigComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterAnimationComponents();
     RegisterWidgetComponents();
+    RegisterEffectsComponents();
     ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
     ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
     ComponentRegistry::Register<EternalObject>("EternalObject");

@@ -1,6 +1,7 @@
 #include "boot/ScriptSurface.h"
 
 #include "boot/Wraps.h"
+#include "effects/Wraps.h"
 #include "input/Wraps.h"
 #include "net/wrap_Net.h"
 #include "platform/Wraps.h"
@@ -36,6 +37,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterUIChatList(L);
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
+    RegisterTweenBehaviours(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

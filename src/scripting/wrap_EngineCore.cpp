@@ -211,9 +211,8 @@ void BindCamera(lua_State* L) {
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("renderMode", &Canvas::renderMode)
         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)
-        .Property("worldCamera",
-                  [](const Canvas& c) { return c.worldCamera ? c.worldCamera->GetComponent<Camera>() : nullptr; },
-                  [](Canvas& c, Camera* cam) { c.worldCamera = cam ? cam->gameObject() : nullptr; })
+        .Field("planeDistance", &Canvas::planeDistance)
+        .Property("worldCamera", &Canvas::worldCamera, &Canvas::SetWorldCamera)
         .ToString(&ObjectText);
 }
 

@@ -1,11 +1,12 @@
 // The engine's services as scripts see them: Time, Screen (with Resolution),
-// SystemInfo, PlayerPrefs, Debug, ColorUtility and Application. None has
+// ScreenCapture, SystemInfo, PlayerPrefs, Debug, ColorUtility and Application. None has
 // instances: properties are read and written on the class table itself
 // (`Time.deltaTime`, `Application.targetFrameRate = 30`).
 #include <optional>
 #include <string>
 #include <tuple>
 
+#include "engine/capture/ScreenCapture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Console.h"
 #include "engine/core/Preferences.h"
@@ -28,6 +29,7 @@ using lua::ClassBuilder;
 using wrap::StaticProperty;
 
 struct TimeTag {};
+struct ScreenCaptureTag {};
 struct ScreenTag {};
 struct SystemInfoTag {};
 struct PlayerPrefsTag {};
@@ -113,6 +115,10 @@ void BindScreen(lua_State* L) {
     StaticProperty(L, "Screen", "fullScreen", &Screen::fullScreen,
                    [](bool full) { Screen::SetResolution(Screen::width(), Screen::height(), full); });
     StaticProperty(L, "Screen", "sleepTimeout", &Application::SleepTimeout, &Application::SetSleepTimeout);
+
+    // The picture is drawn and written at the end of the frame.
+    ClassBuilder<ScreenCaptureTag>(L, "ScreenCapture")
+        .Static("CaptureScreenshot", [](const std::string& path) { ScreenCapture::CaptureScreenshot(path); });
 }
 
 void BindSystemInfo(lua_State* L) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextAnchor.h"
@@ -45,7 +46,7 @@ void BindRects(lua_State* L) {
         .Method("GetWorldCorners", [](const RectTransform& r) { return Corners(r.GetWorldCorners()); });
 
     // Screen points in pixels from the bottom left; the camera argument is
-    // accepted and not needed (screen-space canvases fill the screen).
+    // accepted and not needed (the frames know each canvas's camera).
     auto toLocal = [](const RectTransform& r, const glm::vec2& p) {
         auto local = RectTransformUtility::ScreenPointToLocalPointInRectangle(r, p);
         return std::make_tuple(local.has_value(), local.value_or(glm::vec2(0.0f)));
@@ -57,7 +58,10 @@ void BindRects(lua_State* L) {
         .Static("ScreenPointToLocalPointInRectangle", toLocal,
                 [toLocal](const RectTransform& r, const glm::vec2& p, Object*) { return toLocal(r, p); })
         .Static("RectangleContainsScreenPoint", contains,
-                [contains](const RectTransform& r, const glm::vec2& p, Object*) { return contains(r, p); });
+                [contains](const RectTransform& r, const glm::vec2& p, Object*) { return contains(r, p); })
+        .Static("WorldToScreenPoint", [](const Camera* cam, const glm::vec3& world) {
+            return RectTransformUtility::WorldToScreenPoint(cam, world);
+        });
 }
 
 void BindText(lua_State* L) {

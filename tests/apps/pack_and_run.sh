@@ -40,4 +40,23 @@ done
 "$bin" run --list-settings --set net.threads=8 > "$work/list"
 grep -qE '^net\.threads +int 1\.\.64 +"2" +"8"$' "$work/list" || { cat "$work/list"; exit 1; }
 grep -qE '^script\.key +text 8 +\(secret, 8 bytes\)' "$work/list" || { cat "$work/list"; exit 1; }
+# Captures: the asked frames as PNG pictures of the screen's size, the same
+# bytes on every run; a malformed request fails before the first frame.
+for n in 1 2; do
+  "$bin" run --assets "$work/out" --data-dir "$work/cap$n" --target windows --frames 6 --fixed-dt 0.0166667 \
+    --capture "3:$work/shot$n.png" --capture-every "2:$work/every$n" > /dev/null
+done
+cmp "$work/shot1.png" "$work/shot2.png"
+ls "$work/every1" | tr '\n' ' ' | grep -qx 'frame-000002.png frame-000004.png frame-000006.png ' || { ls "$work/every1"; exit 1; }
+test "$(head -c 8 "$work/shot1.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
+# IHDR: 1080 x 1920, the default screen.
+test "$(od -An -tx1 -j16 -N8 "$work/shot1.png" | tr -d ' \n')" = 0000043800000780
+for bad in "x:$work/a.png" "0:$work/a.png" "3:" ":a.png"; do
+  rc=0; "$bin" run --assets "$work/out" --data-dir "$work/cap1" --frames 1 --capture "$bad" 2> "$work/err" || rc=$?
+  test "$rc" = 2 || { echo "--capture $bad: exit $rc"; exit 1; }
+  grep -q 'with N a positive whole number' "$work/err" || { cat "$work/err"; exit 1; }
+done
+rc=0; "$bin" run --assets "$work/out" --data-dir "$work/cap1" --frames 2 --capture "1:$work/no/such/dir/a.png" 2> "$work/err" || rc=$?
+test "$rc" != 0 || { echo "an unwritten capture passed"; exit 1; }
+grep -q 'capture: cannot write' "$work/err" || { cat "$work/err"; exit 1; }
 echo "pack and run: ok"

@@ -75,16 +75,17 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     return corners;
 }
 
-glm::mat4 RectTransform::RectToWorldMatrix() const {
-    glm::mat4 m(1.0f);
-    for (const Transform* t = this; t; t = t->parent()) {
-        glm::vec3 at = t->localPosition;
-        if (auto* r = dynamic_cast<const RectTransform*>(t); r && r->parentRect()) at = glm::vec3(r->PivotInParent(), at.z);
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(t->localRotation) *
-                          glm::scale(glm::mat4(1.0f), t->localScale);
-        m = local * m;
+glm::vec3 RectTransform::LocalOrigin() const {
+    return parentRect() ? glm::vec3(PivotInParent(), localPosition.z) : localPosition;
+}
+
+void RectTransform::SetLocalOrigin(const glm::vec3& p) {
+    if (!parentRect()) {
+        localPosition = p;
+        return;
     }
-    return m;
+    anchoredPosition += glm::vec2(p) - PivotInParent();
+    localPosition.z = p.z;
 }
 
 }  // namespace gs

@@ -10,8 +10,8 @@
 //
 // A rectangle laid out in a parent rectangle is placed by that layout:
 // localPosition's x and y are not used for it (z is), while rotation and
-// scale are. RectToWorldMatrix and the world corners follow that rule; the
-// plain Transform matrices do not know rectangles.
+// scale are. Every world matrix and position follows that rule, and setting
+// a world position (or translating) moves anchoredPosition.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -60,7 +60,10 @@ public:
     std::array<glm::vec3, 4> GetLocalCorners() const;
     // The same corners in world space (see the note atop this file).
     std::array<glm::vec3, 4> GetWorldCorners() const;
-    glm::mat4 RectToWorldMatrix() const;
+    glm::mat4 RectToWorldMatrix() const { return localToWorldMatrix(); }
+
+    glm::vec3 LocalOrigin() const override;
+    void SetLocalOrigin(const glm::vec3& p) override;
 };
 
 }  // namespace gs

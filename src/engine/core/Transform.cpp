@@ -127,7 +127,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), LocalOrigin()) * glm::mat4_cast(localRotation) *
                       glm::scale(glm::mat4(1.0f), localScale);
     return mParent ? mParent->localToWorldMatrix() * local : local;
 }
@@ -135,7 +135,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition = mParent ? mParent->InverseTransformPoint(world) : world;
+    SetLocalOrigin(mParent ? mParent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * localRotation : localRotation; }
@@ -162,7 +162,7 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromE
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation); }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuatFromEuler(degrees); }
 
-void Transform::Translate(const glm::vec3& d) { localPosition += localRotation * d; }
+void Transform::Translate(const glm::vec3& d) { SetLocalOrigin(LocalOrigin() + localRotation * d); }
 void Transform::Rotate(const glm::vec3& degrees) { localRotation = localRotation * QuatFromEuler(degrees); }
 
 }  // namespace gs

@@ -86,6 +86,12 @@ public:
     void Translate(const glm::vec3& d);
     void Rotate(const glm::vec3& degrees);
 
+    // Where this transform's origin sits in its parent's space (see
+    // RectTransform for rectangles laid out in a parent's), and setting it
+    // from a point there.
+    virtual glm::vec3 LocalOrigin() const { return localPosition; }
+    virtual void SetLocalOrigin(const glm::vec3& p) { localPosition = p; }
+
 private:
     friend class GameObject;
     friend class World;

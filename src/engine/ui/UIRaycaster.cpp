@@ -25,9 +25,10 @@ bool IsScreenSpace(const Canvas& c) { return c.renderMode != Canvas::RenderMode:
 
 Frame CanvasFrame(const Canvas& c) {
     float sf = c.scaleFactor > 0.0f ? c.scaleFactor : 1.0f;
-    glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    glm::vec2 size = screen / sf;
-    return {screen * 0.5f, glm::vec2(sf), {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}};
+    glm::vec4 area = c.ScreenArea();
+    glm::vec2 size = glm::vec2(area.z, area.w) / sf;
+    return {glm::vec2(area.x, area.y) + glm::vec2(area.z, area.w) * 0.5f, glm::vec2(sf),
+            {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y}};
 }
 
 Frame ChildFrame(const Frame& parent, const GameObject& go) {
@@ -53,8 +54,7 @@ bool Contains(const glm::vec4& r, glm::vec2 p) {
 
 // The canvas's camera, for a camera-mode canvas that has one.
 Camera* EventCamera(const Canvas& c) {
-    if (c.renderMode != Canvas::RenderMode::ScreenSpaceCamera || !c.worldCamera) return nullptr;
-    return c.worldCamera->GetComponent<Camera>();
+    return c.renderMode == Canvas::RenderMode::ScreenSpaceCamera ? c.worldCamera() : nullptr;
 }
 
 bool IsTarget(const GameObject& go, glm::vec2 p, Camera* eventCamera) {
@@ -136,5 +136,11 @@ std::vector<GameObject*> UIRaycaster::RaycastAll(glm::vec2 screen) {
     for (const auto& h : hits) out.push_back(h.go);
     return out;
 }
+
+UIScreenFrame UIRaycaster::CanvasFrame(const Canvas& canvas) { return gs::CanvasFrame(canvas); }
+UIScreenFrame UIRaycaster::ChildFrame(const UIScreenFrame& parent, const GameObject& child) {
+    return gs::ChildFrame(parent, child);
+}
+glm::vec4 UIRaycaster::ToScreenRect(const UIScreenFrame& frame) { return ToScreen(frame); }
 
 }  // namespace gs

@@ -4,10 +4,11 @@
 //
 // Geometry, kept deliberately small:
 //  - A root canvas is the first object with an enabled Canvas on the way
-//    down from a world root. Screen-space canvases (overlay and camera mode
-//    alike) cover the whole screen: the canvas rectangle is the screen size
-//    divided by scaleFactor, centred on the screen. World-space canvases are
-//    not hit. A canvas below a root canvas is laid out as a plain UI child.
+//    down from a world root. Screen-space canvases cover their part of the
+//    screen (Canvas::ScreenArea: the camera's viewport for a camera-mode
+//    canvas with a camera, else the whole screen): the canvas rectangle is
+//    that part's size divided by scaleFactor, centred on it. World-space
+//    canvases are not hit. A canvas below a root canvas is laid out as a plain UI child.
 //  - A RectTransform's rectangle comes from its parent's rectangle, its
 //    anchors, pivot, anchoredPosition and sizeDelta; localScale (x, y)
 //    scales it and everything below it. localPosition and rotation are not
@@ -26,6 +27,7 @@
 
 namespace gs {
 
+class Canvas;
 class GameObject;
 
 // Where a UI object's local space sits on the screen: a local point p is at
@@ -46,6 +48,11 @@ public:
     static std::optional<glm::vec4> ScreenRect(const GameObject& go);
     // Every hit under `screen`, topmost first.
     static std::vector<GameObject*> RaycastAll(glm::vec2 screen);
+
+    // The steps of ScreenFrame, for walks that visit a whole canvas.
+    static UIScreenFrame CanvasFrame(const Canvas& canvas);
+    static UIScreenFrame ChildFrame(const UIScreenFrame& parent, const GameObject& child);
+    static glm::vec4 ToScreenRect(const UIScreenFrame& frame);
 };
 
 }  // namespace gs

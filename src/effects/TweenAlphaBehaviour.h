@@ -1,0 +1,50 @@
+#pragma once
+// Fades the alpha of its object: the UI graphics and outlines of the object
+// and its children (m_IsUI), or the material colour property
+// m_NamedValueColor of its renderer (or its light's colour); particle
+// renderers below it fade through "_TintColor". ColorTargets has the rules.
+#include "effects/TweenBehaviour.h"
+
+namespace gs {
+
+class TweenAlphaBehaviour : public LoopedTweenBehaviour {
+public:
+    std::string_view TypeName() const override { return "TweenAlphaBehaviour"; }
+    // Fields: the family's, m_IsUI, m_FromAlpha, m_ToAlpha, m_NamedValueColor
+    // (number or name).
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+    // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool m_IsUI = true;
+    float m_FromAlpha = 0.0f;
+    float m_ToAlpha = 0.0f;
+    NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
+
+    // Alpha = from at once, then the fade to `to`.
+    void PlayTween(float from, float to);
+    void PlayForward() { PlayTween(m_FromAlpha, m_ToAlpha); }
+    void PlayRevert() { PlayTween(m_ToAlpha, m_FromAlpha); }
+    // With isReset the alpha goes back to m_FromAlpha; the fade stops.
+    void Stop(bool isReset);
+
+    void SetAutoPlay(bool autoPlay) { m_IsAutoPlay = autoPlay; }
+    void SetAlphaFrom(float alpha) { m_FromAlpha = alpha; }
+    void SetAlphaTo(float alpha) { m_ToAlpha = alpha; }
+    void SetIsUI(bool isUI) { m_IsUI = isUI; }
+    void SetDuration(float duration) { m_Duration = duration; }
+    void SetDelay(float delay) { m_DelayTime = delay; }
+
+    using TweenBehaviour::GetTweenName;
+    using TweenBehaviour::RegisterTweenFinishEvent;
+    using TweenBehaviour::UnRegisterTweenFinishEvent;
+
+protected:
+    TweenArgs Args() override;
+
+private:
+    void ResetAlpha(float alpha, bool isUI);
+};
+
+}  // namespace gs

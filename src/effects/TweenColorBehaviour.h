@@ -1,0 +1,42 @@
+#pragma once
+// Tweens the whole colour of its object: the UI graphics of the object and
+// its children (m_IsUI), or the material colour property m_NamedValueColor
+// of its renderer (or its light's colour). Scripts cannot register a
+// finish callback on it: the callback comes through TweenFinishEvent and
+// receives nil for its table.
+#include <glm/glm.hpp>
+
+#include "effects/TweenBehaviour.h"
+
+namespace gs {
+
+class TweenColorBehaviour : public LoopedTweenBehaviour {
+public:
+    std::string_view TypeName() const override { return "TweenColorBehaviour"; }
+    // Fields: the family's, m_IsUI, m_NamedValueColor (number or name),
+    // m_FromColor, m_ToColor ([r, g, b, a]).
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+    // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool m_IsUI = true;
+    NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
+    glm::vec4 m_FromColor{0.0f};
+    glm::vec4 m_ToColor{0.0f};
+
+    // Colour = from at once, then the change to `to`.
+    void PlayTween(const glm::vec4& from, const glm::vec4& to);
+    void PlayForward() { PlayTween(m_FromColor, m_ToColor); }
+    void PlayRevert() { PlayTween(m_ToColor, m_FromColor); }
+    // With isReset the colour goes back to m_FromColor; the tween stops.
+    void Stop(bool isReset);
+
+protected:
+    TweenArgs Args() override;
+
+private:
+    void ResetColor(const glm::vec4& color, bool isUI);
+};
+
+}  // namespace gs

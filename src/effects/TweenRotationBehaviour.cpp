@@ -1,0 +1,33 @@
+#include "effects/TweenRotationBehaviour.h"
+
+#include "engine/animation/Tweener.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
+
+namespace gs {
+
+void TweenRotationBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
+    LoopedTweenBehaviour::ApplyFields(f, refs);
+    ReadField(f, "m_FromAngle", m_FromAngle);
+    ReadField(f, "m_ToAngle", m_ToAngle);
+}
+
+void TweenRotationBehaviour::OnEnable() {
+    if (m_IsAutoPlay) PlayTween(m_FromAngle, m_ToAngle);
+}
+
+void TweenRotationBehaviour::OnDisable() {
+    if (m_IsAutoPlay) Stop(true);
+}
+
+void TweenRotationBehaviour::PlayTween(const glm::vec3& from, const glm::vec3& to) {
+    transform()->SetLocalEulerAngles(from);
+    Tweener::RotateTo(*gameObject(), to, Args());
+}
+
+void TweenRotationBehaviour::Stop(bool isReset) {
+    if (isReset) transform()->SetLocalEulerAngles(m_FromAngle);
+    StopTween();
+}
+
+}  // namespace gs

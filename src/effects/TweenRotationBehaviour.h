@@ -1,0 +1,35 @@
+#pragma once
+// Tweens the local Euler angles (degrees) of its object. The facility turns
+// each angle the short way round to its target.
+#include <glm/glm.hpp>
+
+#include "effects/TweenBehaviour.h"
+
+namespace gs {
+
+class TweenRotationBehaviour : public LoopedTweenBehaviour {
+public:
+    std::string_view TypeName() const override { return "TweenRotationBehaviour"; }
+    // Fields: the family's, m_FromAngle, m_ToAngle.
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+    // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    glm::vec3 m_FromAngle{0.0f};
+    glm::vec3 m_ToAngle{0.0f};
+
+    // Local Euler angles = from at once, then the rotation to `to` (local).
+    void PlayTween(const glm::vec3& from, const glm::vec3& to);
+    void PlayForward() { PlayTween(m_FromAngle, m_ToAngle); }
+    void PlayRevert() { PlayTween(m_ToAngle, m_FromAngle); }
+    // With isReset the angles go back to m_FromAngle; the tween stops.
+    void Stop(bool isReset);
+
+    void SetDuration(float duration) { m_Duration = duration; }
+    void SetDelayTime(float delay) { m_DelayTime = delay; }
+
+    using TweenBehaviour::GetTweenName;
+};
+
+}  // namespace gs

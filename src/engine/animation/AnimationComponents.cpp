@@ -1,0 +1,12 @@
+#include "engine/animation/AnimationComponents.h"
+
+#include "engine/animation/Light.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace gs {
+
+void RegisterAnimationComponents() {
+    ComponentRegistry::Register<Light>("Light");
+}
+
+}  // namespace gs

@@ -1,0 +1,5 @@
+#pragma once
+namespace gs {
+// Registers the animation module's component types with the ComponentRegistry.
+void RegisterAnimationComponents();
+}  // namespace gs
