@@ -29,6 +29,7 @@
 #include <lua.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/EventTriggerType.h"
 #include "scripting/Injection.h"
 #include "scripting/lua/LuaRef.h"
@@ -50,7 +51,8 @@ class LuaBehaviour : public Component {
     std::unordered_map<std::int64_t, std::shared_ptr<LuaLongPressEvent>> mLongPressEvents;
 
 public:
-    std::string_view TypeName() const override { return "LuaBehaviour"; }
+    static constexpr std::string_view kTypeName = "LuaBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: mLuaScript (string), mInjections ([{"name": .., "value": {"ref": ..}}]),
     // mLuaScriptAsset (null only: documents cannot name pack objects).
@@ -110,7 +112,7 @@ private:
     void CallEach(const std::vector<LuaEvent>& events);
     void CallModule(const lua::LuaRef& fn);
 
-    std::weak_ptr<Object> mLuaScriptAsset;
+    Handle<TextAsset> mLuaScriptAsset;
     lua::LuaRef mLuaAwake, mLuaOnEnable, mLuaOnDisable, mLuaStart, mLuaOnDestroy;
     std::string mAssetName;
     // What the trigger and button listeners on other objects call through;
