@@ -19,7 +19,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIRaycaster.h"
 #include "scripting/Color.h"
@@ -119,6 +121,14 @@ void RegisterEngineUI(lua_State* L) {
         .Base<Component>()
         .Base<Object>()
         .Field("padding", &RectMask2D::padding);
+    ClassBuilder<Shadow>(L, Shadow::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Property("effectColor", [](const Shadow& s) { auto c = s.effectColor(); return Color(c.r, c.g, c.b, c.a); },
+                  [](Shadow& s, const Color& c) { s.SetEffectColor({c.r, c.g, c.b, c.a}); })
+        .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
+        .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
+    ClassBuilder<Outline>(L, Outline::kTypeName).Base<Shadow>().Base<Component>().Base<Object>();
 
     ClassBuilder<Image>(L, Image::kTypeName)
         .Base<Graphic>()
@@ -182,6 +192,14 @@ void RegisterEngineUI(lua_State* L) {
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
+
+    ClassBuilder<Toggle>(L, Toggle::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+        .Property("onValueChanged", [](Toggle& t) { return UIEventRef<bool>(t, t.onValueChanged); })
+        .Field("interactable", &Toggle::interactable);
 
     ClassBuilder<EventSystem>(L, EventSystem::kTypeName)
         .Base<Component>()

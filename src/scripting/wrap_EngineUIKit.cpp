@@ -110,6 +110,9 @@ void BindText(lua_State* L) {
         .Base<Graphic>()
         .Base<Component>()
         .Base<Object>();
+    // Scene text-mesh texts are the same class.
+    lua_getglobal(L, "TextMeshProUGUI");
+    lua_setglobal(L, "TextMeshPro");
 }
 
 void BindCanvas(lua_State* L) {

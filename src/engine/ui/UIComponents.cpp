@@ -2,10 +2,12 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/TextMeshProUGUI.h"
+#include "engine/ui/Toggle.h"
 
 namespace gs {
 
@@ -14,8 +16,14 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<Mask>();
     ComponentRegistry::Register<RectMask2D>();
     ComponentRegistry::Register<TextMeshProUGUI>();
+    ComponentRegistry::Register<Shadow>();
+    ComponentRegistry::Register<Outline>();
     // Text-mesh input fields are input fields here.
     ComponentRegistry::RegisterAlias<InputField>("TMP_InputField");
+    ComponentRegistry::Register<Toggle>();
+    // Text-mesh texts (in the UI and in the scene) are texts of their own
+    // kind here.
+    ComponentRegistry::RegisterAlias<TextMeshProUGUI>("TextMeshPro");
 }
 
 }  // namespace gs
