@@ -44,7 +44,7 @@ using gs::peers::GameServerPeer;
 
 constexpr int kRecords = 40000;
 constexpr int kPayload = 64;
-constexpr int kRounds = 15;
+constexpr int kRounds = 31;
 const std::vector<uint8_t> kKey = {0x10, 0x22, 0x34, 0x46, 0x58, 0x6a};
 
 Authc::Octets Key() { return Authc::Octets(kKey.data(), static_cast<int32_t>(kKey.size())); }
@@ -209,25 +209,30 @@ double MinimalRound(lua_State* L, const std::vector<uint8_t>& stream) {
 
     Authc::DecomARC4Scurity in;
     in.SetParameter(Key());
-    Authc::Octets block(64 * 1024);
-    std::vector<uint8_t> pending;  // an incomplete frame carried over
+    // One buffer: an incomplete frame carried over at the front, each read
+    // appended behind it and deciphered and decompressed where it lies.
+    constexpr int32_t kRead = 64 * 1024;
+    Authc::Octets buffer(4 * kRead);
     size_t total = 0;
     const auto t0 = Clock::now();
     wire.peer.SendRaw(stream);
     std::error_code ec;
     while (total < stream.size() && !ec) {
-        block.Length(0);
-        const size_t n = wire.socket.read_some(asio::buffer(block.Buffer(), static_cast<size_t>(block.Capacity())), ec);
+        const int32_t at = buffer.Length();
+        if (buffer.Capacity() - at < 2 * kRead) buffer.Resize(2 * buffer.Capacity());
+        const size_t n =
+            wire.socket.read_some(asio::buffer(buffer.Buffer() + at, static_cast<size_t>(kRead)), ec);
         total += n;
-        block.Length(static_cast<int32_t>(n));
+        Authc::Octets block = Authc::Octets::Share(buffer, at, static_cast<int32_t>(n), buffer.Capacity() - at);
         in.Update(block);
-        const uint8_t* p = block.Buffer();
-        size_t left = static_cast<size_t>(block.Length());
-        if (!pending.empty()) {
-            pending.insert(pending.end(), p, p + left);
-            p = pending.data();
-            left = pending.size();
+        if (block.Buffer() == buffer.Buffer() + at) {
+            buffer.Length(at + block.Length());
+        } else {
+            buffer.Length(at);
+            buffer.Insert(block.Buffer(), block.Length());
         }
+        const uint8_t* p = buffer.Buffer();
+        size_t left = static_cast<size_t>(buffer.Length());
         while (left >= 6) {
             const auto typeLength = static_cast<int32_t>(p[0] << 8 | p[1]);
             if (left < static_cast<size_t>(6 + typeLength)) break;
@@ -253,8 +258,8 @@ double MinimalRound(lua_State* L, const std::vector<uint8_t>& stream) {
             p += frame;
             left -= frame;
         }
-        std::vector<uint8_t> rest(p, p + left);
-        pending.swap(rest);
+        std::memmove(buffer.Buffer(), p, left);
+        buffer.Length(static_cast<int32_t>(left));
     }
     const auto t1 = Clock::now();
     for (const int ref : {dispatch, module, meta}) luaL_unref(L, LUA_REGISTRYINDEX, ref);

@@ -88,7 +88,8 @@ TEST_F(HandleTest, DestroyedOrExpiredObjectStaysValidAndSaysSo) {
     ASSERT_TRUE(Run("assert(IsNull(root) and IsNull(leaf))"));
     ASSERT_TRUE(Run("assert(tostring(root) == 'TestNode: destroyed')"));
     EXPECT_NE(RunError("root:GetName()").find("TestNode has been destroyed"), std::string::npos);
-    EXPECT_NE(RunError("return leaf.name").find("TestLeaf has been destroyed"), std::string::npos);
+    // a property, found through the base, names itself
+    EXPECT_NE(RunError("return leaf.name").find("'TestNode.name' (TestLeaf has been destroyed)"), std::string::npos);
     // passed where an object may be absent, it is the absent value
     ASSERT_TRUE(Run("assert(TestNode.NameOf(root) == '<none>')"));
     EXPECT_TRUE(errors.empty());

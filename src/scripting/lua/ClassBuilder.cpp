@@ -9,12 +9,15 @@ int IndexMember(lua_State* L, int classIdx, int gettersIdx) {
     lua_pushvalue(L, 2);
     if (lua_gettable(L, classIdx) != LUA_TNIL) return 1;
     lua_pushvalue(L, 2);
-    if (lua_gettable(L, gettersIdx) != LUA_TNIL) {
-        lua_pushvalue(L, 1);
-        lua_call(L, 1, 1);
-        return 1;
+    const int kind = lua_gettable(L, gettersIdx);
+    if (kind == LUA_TNIL) return 1;
+    if (DirectGetter* g = kind == LUA_TUSERDATA ? ToDirectGetter(L, -1) : nullptr) {
+        // The getters table keeps g; the object is all the getter wants.
+        lua_settop(L, 1);
+        return g->call(L, g);
     }
-    lua_pushnil(L);
+    lua_pushvalue(L, 1);
+    lua_call(L, 1, 1);
     return 1;
 }
 

@@ -15,7 +15,8 @@
 // statics, and the methods, so Authc.Octets.Insert(o, ...) works too) and an
 // instance metatable. Without properties, instances index the class table
 // directly (no C call to find a method); with properties, a small C __index
-// looks in the class table first, then in the getters. Unknown members read
+// looks in the class table first, then in the getters, and calls a getter
+// itself instead of through a Lua call (DirectGetter). Unknown members read
 // as nil; assigning an unknown or read-only member is an error.
 //
 // Inheritance: Base<B>() chains the class table, getters and setters to B's
@@ -237,7 +238,7 @@ public:
     template <class G>
     ClassBuilder& Property(const char* name, G getter) {
         std::string full = mName + "." + name;
-        PushFunction<1>(mL, full.c_str(), detail::AdaptSelf<T>(getter));
+        PushGetter(mL, full.c_str(), detail::AdaptSelf<T>(getter));
         detail::StoreInPart(mL, TypeOf<T>(), "__getters", name);
         detail::EnableProperties(mL, TypeOf<T>());
         return *this;

@@ -6,14 +6,15 @@
 
 namespace gs::lua::detail {
 
-const char* OpName(lua_State* L) {
+const char* OpName(lua_State* L, const char* op) {
+    if (op) return op;
     const char* name = lua_tostring(L, lua_upvalueindex(2));
     return name ? name : "?";
 }
 
 int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char* expected,
-                  const char* reason) {
-    const char* op = OpName(L);
+                  const char* reason, const char* named) {
+    const char* op = OpName(L, named);
     if (style == Style::Element) {
         const char* key = luaL_tolstring(L, 2, nullptr);
         if (reason) return luaL_error(L, "bad value for '%s[%s]' (%s)", op, key, reason);
@@ -28,7 +29,7 @@ int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char
                       KindName(L, stackIdx));
 }
 
-int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts) {
+int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts, const char* op) {
     // counts holds (min, max) pairs; list every accepted count once, in order
     bool accepted[64] = {};
     int highest = -1;
@@ -47,10 +48,12 @@ int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts) {
         const char* sep = listed == 1 ? "" : (listed == total ? " or " : ", ");
         used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%s%d", sep, c);
     }
-    return luaL_error(L, "wrong number of arguments to '%s' (%s expected, got %d)", OpName(L), text, got);
+    return luaL_error(L, "wrong number of arguments to '%s' (%s expected, got %d)", OpName(L, op), text, got);
 }
 
-int RaiseFailure(lua_State* L, const char* what) { return luaL_error(L, "%s: %s", OpName(L), what); }
+int RaiseFailure(lua_State* L, const char* what, const char* op) {
+    return luaL_error(L, "%s: %s", OpName(L, op), what);
+}
 
 int RaiseOwnText(lua_State* L, const char* what) { return luaL_error(L, "%s", what); }
 

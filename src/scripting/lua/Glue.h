@@ -128,11 +128,13 @@ struct Bound {
 // names the key at stack index 2 ("bad value for 'Op[3]'").
 enum class Style { Call, Setter, Element };
 
+// The raisers name the operation op, or (op null) the one whose qualified
+// name the running closure keeps as its second upvalue.
 // Raises "bad argument #pos to 'op' (...)": nothing of C++ may be alive.
 int RaiseArgError(lua_State* L, int stackIdx, int shown, Style style, const char* expected,
-                  const char* reason);
-int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts);
-int RaiseFailure(lua_State* L, const char* what);
+                  const char* reason, const char* op);
+int RaiseArityError(lua_State* L, int got, const int* counts, int ncounts, const char* op);
+int RaiseFailure(lua_State* L, const char* what, const char* op);
 // Raises `what` as it stands, after Lua's position prefix.
 int RaiseOwnText(lua_State* L, const char* what);
 
@@ -140,8 +142,9 @@ int RaiseOwnText(lua_State* L, const char* what);
 using OwnTextTest = bool (*)(const std::exception&);
 void AddOwnTextType(OwnTextTest test);
 bool HasOwnText(const std::exception& e);
-// The qualified operation name kept as the closure's second upvalue.
-const char* OpName(lua_State* L);
+// op, or the qualified operation name the running closure keeps as its
+// second upvalue.
+const char* OpName(lua_State* L, const char* op = nullptr);
 
 // Overload sets pick by exact kinds: a number is not text there.
 template <class P>
@@ -213,41 +216,41 @@ template <class F>
 using ArgsFor = typename ArgsOf<typename Bound<F>::Params>::Type;
 
 template <class P, bool Exact>
-bool CheckOrRaise(lua_State* L, int idx, int first, Style style) {
+bool CheckOrRaise(lua_State* L, int idx, int first, Style style, const char* op) {
     using S = StackOf<P>;
     if (ParamFits<P, Exact>(L, idx)) return true;
     const char* reason = nullptr;
     if constexpr (requires { S::Reason(L, idx); }) reason = S::Reason(L, idx);
-    RaiseArgError(L, idx, idx - first + 1, style, S::Expected(), reason);
+    RaiseArgError(L, idx, idx - first + 1, style, S::Expected(), reason, op);
     return false;
 }
 
 // Raises the error for the first argument that does not fit F.
 template <class F, bool Exact>
-int RaiseFirstMismatch(lua_State* L, int first, Style style) {
+int RaiseFirstMismatch(lua_State* L, int first, Style style, const char* op) {
     using B = Bound<F>;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
         (void)(CheckOrRaise<std::tuple_element_t<I, typename B::Params>, Exact>(L, first + static_cast<int>(I), first,
-                                                                          style) &&
+                                                                          style, op) &&
                ...);
     }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
-    return RaiseFailure(L, "arguments do not match");  // not reached when a check raised
+    return RaiseFailure(L, "arguments do not match", op);  // not reached when a check raised
 }
 
 template <class... Fs>
-int RaiseMismatch(lua_State* L, int first, int n, Style style) {
+int RaiseMismatch(lua_State* L, int first, int n, Style style, const char* op) {
     // the first overload taking this many arguments says what is wrong
     int result = -1;
     bool reported = false;
     ((!reported && n >= Bound<Fs>::kMin && n <= Bound<Fs>::kMax
-          ? (reported = true, result = RaiseFirstMismatch<Fs, (sizeof...(Fs) > 1)>(L, first, style))
+          ? (reported = true, result = RaiseFirstMismatch<Fs, (sizeof...(Fs) > 1)>(L, first, style, op))
           : 0),
      ...);
     if (reported) return result;
     int counts[2 * sizeof...(Fs)] = {};
     int k = 0;
     ((counts[k++] = Bound<Fs>::kMin, counts[k++] = Bound<Fs>::kMax), ...);
-    return RaiseArityError(L, n, counts, k);
+    return RaiseArityError(L, n, counts, k, op);
 }
 
 // ---- call and push --------------------------------------------------------
@@ -362,34 +365,72 @@ int Choose(lua_State* L, int first, int n) {
     return which;
 }
 
-// The lua_CFunction for a set of overloads; arguments start at stack index
-// `First` (2 when called through a class table's __call).
+// Check, call, push for a set of overloads; arguments start at stack index
+// `First` (2 when called through a class table's __call). Errors name op
+// (null: the running closure's name).
 template <int First, Style S, class... Fs>
-int Thunk(lua_State* L) {
-    auto& fns = *static_cast<std::tuple<Fs...>*>(lua_touserdata(L, lua_upvalueindex(1)));
+int Invoke(lua_State* L, std::tuple<Fs...>& fns, const char* op) {
     int n = lua_gettop(L) - (First - 1);
     Failure failure;
     int r;
     if constexpr (sizeof...(Fs) == 1) {
         using F = std::tuple_element_t<0, std::tuple<Fs...>>;
         using B = Bound<F>;
-        if (n < B::kMin || n > B::kMax) return RaiseMismatch<Fs...>(L, First, n, S);
+        if (n < B::kMin || n > B::kMax) return RaiseMismatch<Fs...>(L, First, n, S, op);
         if constexpr (B::kMin < B::kMax) {
-            if (n < B::kMax && !lua_checkstack(L, B::kMax - n)) return RaiseFailure(L, "stack overflow");
+            if (n < B::kMax && !lua_checkstack(L, B::kMax - n)) return RaiseFailure(L, "stack overflow", op);
         }
         ArgsFor<F> args;
         const bool loaded = [&]<std::size_t... I>(std::index_sequence<I...>) {
             return (std::get<I>(args).Load(L, First + static_cast<int>(I)) && ...);
         }(std::make_index_sequence<static_cast<std::size_t>(B::kMax)>{});
-        if (!loaded) return RaiseMismatch<Fs...>(L, First, n, S);
+        if (!loaded) return RaiseMismatch<Fs...>(L, First, n, S, op);
         r = CallGuarded(L, std::get<0>(fns), First, failure, &args);
     } else {
         int which = Choose<Fs...>(L, First, n);
-        if (which < 0) return RaiseMismatch<Fs...>(L, First, n, S);
+        if (which < 0) return RaiseMismatch<Fs...>(L, First, n, S, op);
         r = CallChosen(L, fns, which, First, failure);
     }
-    if (r < 0) return failure.ownText ? RaiseOwnText(L, failure.text) : RaiseFailure(L, failure.text);
+    if (r < 0) return failure.ownText ? RaiseOwnText(L, failure.text) : RaiseFailure(L, failure.text, op);
     return r;
+}
+
+// The lua_CFunction for a set of overloads.
+template <int First, Style S, class... Fs>
+int Thunk(lua_State* L) {
+    return Invoke<First, S, Fs...>(L, *static_cast<std::tuple<Fs...>*>(lua_touserdata(L, lua_upvalueindex(1))),
+                                   nullptr);
+}
+
+// A property getter as the instance __index finds it in the getters table:
+// a userdata it calls straight away, with the object alone on the stack,
+// instead of a closure it would enter through a Lua call of its own.
+struct DirectGetter {
+    static constexpr std::uint64_t kMagic = 0x47534745545445ull;  // "GSGETTE"
+    std::uint64_t magic;
+    int (*call)(lua_State* L, DirectGetter* self);
+    const char* name;  // the qualified name, kept alive by the userdata's user value
+};
+
+template <class... Fs>
+int CallDirect(lua_State* L, DirectGetter* self);
+
+template <class... Fs>
+struct DirectGetterOf : DirectGetter {
+    explicit DirectGetterOf(Fs... f) : DirectGetter{kMagic, &CallDirect<Fs...>, nullptr}, fns(std::move(f)...) {}
+    std::tuple<Fs...> fns;
+};
+
+template <class... Fs>
+int CallDirect(lua_State* L, DirectGetter* self) {
+    return Invoke<1, Style::Call, Fs...>(L, static_cast<DirectGetterOf<Fs...>*>(self)->fns, self->name);
+}
+
+// The getter in the userdata at idx, or null when it is something else.
+inline DirectGetter* ToDirectGetter(lua_State* L, int idx) {
+    if (lua_type(L, idx) != LUA_TUSERDATA || lua_rawlen(L, idx) < sizeof(DirectGetter)) return nullptr;
+    auto* g = static_cast<DirectGetter*>(lua_touserdata(L, idx));
+    return g->magic == DirectGetter::kMagic ? g : nullptr;
 }
 
 template <class Tuple>
@@ -406,6 +447,22 @@ int DestroyTuple(lua_State* L) {
 template <class E>
 void KeepOwnText() {
     detail::AddOwnTextType([](const std::exception& e) { return dynamic_cast<const E*>(&e) != nullptr; });
+}
+
+// Pushes a getter for the getters table of a class (see DirectGetter): fns
+// take the object alone, and `name` is what error messages call it.
+template <class... Fs>
+void PushGetter(lua_State* L, const char* name, Fs... fns) {
+    using G = detail::DirectGetterOf<Fs...>;
+    auto* g = new (lua_newuserdatauv(L, sizeof(G), 1)) G(std::move(fns)...);
+    if constexpr (!std::is_trivially_destructible_v<G>) {
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, &detail::DestroyTuple<G>);
+        lua_setfield(L, -2, "__gc");
+        lua_setmetatable(L, -2);
+    }
+    g->name = lua_pushstring(L, name);
+    lua_setiuservalue(L, -2, 1);
 }
 
 // Pushes a C closure calling the first of `fns` that fits its arguments.
