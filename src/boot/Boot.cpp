@@ -14,6 +14,7 @@
 #include "effects/EffectsComponents.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/SceneDocument.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,7 @@ void RegisterAll() {
     RegisterRigComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterAudioComponents();
     RegisterAnimationComponents();
     RegisterWidgetComponents();
     RegisterEffectsComponents();
