@@ -44,7 +44,7 @@ void RegisterEngineAudio(lua_State* L) {
         .Method("Stop", &AudioSource::Stop);
 
     ClassBuilder<AudioListener>(L, AudioListener::kTypeName).Base<Component>().Base<Object>();
-    wrap::StaticProperty(L, "AudioListener", "volume", &AudioListener::volume, &AudioListener::SetVolume);
+    wrap::StaticProperty(L, AudioListener::kTypeName.data(), "volume", &AudioListener::volume, &AudioListener::SetVolume);
 }
 
 }  // namespace gs
