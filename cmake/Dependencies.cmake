@@ -20,6 +20,10 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
 # Pictures in packs.
 find_package(PNG REQUIRED)
+# Sound: files decoded and the mix written by libsndfile; the mix rendered by
+# OpenAL Soft.
+pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 
 find_path(ASIO_INCLUDE_DIR asio.hpp REQUIRED)
 add_library(gs_asio INTERFACE)

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev zlib1g-dev libssl-dev
   libpng-dev openssl nginx ca-certificates libclang-rt-14-dev
   libpango1.0-dev libcairo2-dev fonts-dejavu-core fonts-wqy-microhei
+  libsndfile1-dev libopenal-dev
   unzip curl
 )
 

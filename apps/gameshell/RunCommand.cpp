@@ -13,6 +13,7 @@
 #include "boot/DeviceSettings.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SourceTree.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/capture/ScreenCapture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -148,6 +149,9 @@ int Run(const RunOptions& o) {
         world.SetClock(std::make_unique<SteadyClock>());
     }
 
+    if (!o.audioOut.empty())
+        if (auto bad = AudioSystem::StartMix(o.audioOut)) return Fail("--audio-out: " + *bad);
+
     RegisterAll();
     try {
         LoadFirstScene((fs::path(Application::AssetsDir()) / "first-scene.json").string());
@@ -180,6 +184,7 @@ int Run(const RunOptions& o) {
             }
         }
     }
+    AudioSystem::StopMix();
     world.DestroyAll();
     input.Stop();
     StopWorkers();

@@ -21,6 +21,7 @@ struct RunOptions {
     std::vector<std::string> captures;      // N:FILE.png, frame N drawn into FILE.png
     std::vector<std::string> captureEvery;  // K:DIR, every K-th frame into DIR
     bool listSettings = false;      // print the settings instead of running
+    std::string audioOut;           // where to write the mix of what plays (empty: nothing is mixed)
 };
 
 // The process exit status: 0 when the game quit or the frame limit was

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     runCmd->add_option("--set", run.sets, "override a build setting: NAME=VALUE (repeatable)");
     runCmd->add_option("--input", run.input, "play a timed input script (docs/formats.md)");
     runCmd->add_option("--record-input", run.recordInput, "write the input the run receives as an input script");
+    runCmd->add_option("--audio-out", run.audioOut,
+                       "mix what plays into this WAV file (48 kHz stereo, 16-bit); without it nothing is mixed");
     runCmd->add_option("--capture", run.captures, "draw frame N into FILE.png: N:FILE.png (repeatable)");
     runCmd->add_option("--capture-every", run.captureEvery, "draw every K-th frame into DIR/frame-000123.png: K:DIR");
     runCmd->add_flag("--list-settings", run.listSettings, "print every build setting: type, default, current value");

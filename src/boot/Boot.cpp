@@ -14,6 +14,7 @@
 #include "effects/EffectsComponents.h"
 #include "engine/animation/AnimationComponents.h"
 #include "engine/assets/SceneDocument.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
@@ -75,25 +76,26 @@ void RegisterAll() {
     RegisterRigComponents();
     RegisterUIComponents();
     RegisterUIKitComponents();
+    RegisterAudioComponents();
     RegisterAnimationComponents();
     RegisterWidgetComponents();
     RegisterEffectsComponents();
-    ComponentRegistry::Register<GameBehaviour>("GameBehaviour");
-    ComponentRegistry::Register<FpsDisplay>("FpsDisplay");
-    ComponentRegistry::Register<EternalObject>("EternalObject");
-    ComponentRegistry::Register<ResourceBehaviour>("ResourceBehaviour");
-    ComponentRegistry::Register<LuaBehaviour>("LuaBehaviour");
-    ComponentRegistry::Register<EventTrigger>("EventTrigger");
-    ComponentRegistry::Register<Button>("Button");
-    ComponentRegistry::Register<Graphic>("Graphic");
-    ComponentRegistry::Register<EventSystem>("EventSystem");
-    ComponentRegistry::Register<StandaloneInputModule>("StandaloneInputModule");
-    ComponentRegistry::Register<GameEventBehaviour>("GameEventBehaviour");
-    ComponentRegistry::Register<PlatformBehaviour>("PlatformBehaviour");
-    ComponentRegistry::Register<Text>("Text");
-    ComponentRegistry::Register<Image>("Image");
-    ComponentRegistry::Register<UpdateDlg>("UpdateDlg");
-    ComponentRegistry::Register<UpdateErrDlg>("UpdateErrDlg");
+    ComponentRegistry::Register<GameBehaviour>();
+    ComponentRegistry::Register<FpsDisplay>();
+    ComponentRegistry::Register<EternalObject>();
+    ComponentRegistry::Register<ResourceBehaviour>();
+    ComponentRegistry::Register<LuaBehaviour>();
+    ComponentRegistry::Register<EventTrigger>();
+    ComponentRegistry::Register<Button>();
+    ComponentRegistry::Register<Graphic>();
+    ComponentRegistry::Register<EventSystem>();
+    ComponentRegistry::Register<StandaloneInputModule>();
+    ComponentRegistry::Register<GameEventBehaviour>();
+    ComponentRegistry::Register<PlatformBehaviour>();
+    ComponentRegistry::Register<Text>();
+    ComponentRegistry::Register<Image>();
+    ComponentRegistry::Register<UpdateDlg>();
+    ComponentRegistry::Register<UpdateErrDlg>();
     RegisterBuiltinUpdateDialogs();
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);

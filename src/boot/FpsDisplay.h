@@ -9,7 +9,8 @@ namespace gs {
 
 class FpsDisplay : public Component {
 public:
-    std::string_view TypeName() const override { return "FpsDisplay"; }
+    static constexpr std::string_view kTypeName = "FpsDisplay";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate | kGUI; }
 
     void Start() override { timePassed = 0.0f; }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/TextRequest.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Application.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Screen.h"
@@ -73,8 +74,8 @@ void GameBehaviour::Start() {
         Application::Quit(3);
         return;
     }
-    Starter()([this, self = weak_from_this()] {
-        if (auto alive = self.lock(); alive && !alive->IsDestroyed()) GameLogicStart();
+    Starter()([self = Handle<GameBehaviour>(this)] {
+        if (GameBehaviour* alive = self.Get()) alive->GameLogicStart();
     });
 }
 

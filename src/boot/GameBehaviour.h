@@ -27,7 +27,8 @@ public:
     // it has ended.
     using UpdateStarter = std::function<void(std::function<void()> finish)>;
 
-    std::string_view TypeName() const override { return "GameBehaviour"; }
+    static constexpr std::string_view kTypeName = "GameBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate | kLateUpdate; }
 
     // Reads an update file asynchronously; the callback runs in a later frame

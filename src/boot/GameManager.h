@@ -3,6 +3,7 @@
 // (which carries GameBehaviour), the UI root "UISystem" with its canvas and
 // its child "Camera", and the design screen size.
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "shell/Singleton.h"
@@ -16,10 +17,10 @@ public:
     GameManager();
 
     GameBehaviour* GetGameBehaviour() const;
-    GameObject* GetGameObject() const { return Alive(mGM); }
-    GameObject* GetUiCamera() const { return Alive(mUiCamera); }
-    RectTransform* GetUISystem() const;
-    Canvas* GetUICanvas() const;
+    GameObject* GetGameObject() const { return mGM.Get(); }
+    GameObject* GetUiCamera() const { return mUiCamera.Get(); }
+    RectTransform* GetUISystem() const { return mUISystem.Get(); }
+    Canvas* GetUICanvas() const { return mUICanvas.Get(); }
     float GetDevWidthSize() const { return mDevWidthSize; }
     float GetDevHeightSize() const { return mDevHeightSize; }
 
@@ -29,12 +30,10 @@ public:
     void GameExit();
 
 private:
-    static GameObject* Alive(const std::weak_ptr<Object>& w);
-
-    std::weak_ptr<Object> mGM;
-    std::weak_ptr<Object> mUiCamera;
-    std::weak_ptr<Object> mUISystem;  // the rectangle of "UISystem"
-    std::weak_ptr<Object> mUICanvas;
+    Handle<GameObject> mGM;
+    Handle<GameObject> mUiCamera;
+    Handle<RectTransform> mUISystem;  // the rectangle of "UISystem"
+    Handle<Canvas> mUICanvas;
     float mDevHeightSize = 13.34f;
     float mDevWidthSize = 7.5f;
 };

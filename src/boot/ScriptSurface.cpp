@@ -23,6 +23,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterSystem(L);
     RegisterEngineUI(L);
     RegisterEngineUIKit(L);
+    RegisterEngineAudio(L);
     RegisterLuaBehaviour(L);
     RegisterLogManager(L);
     RegisterCommon(L);

@@ -17,7 +17,7 @@ void RegisterGameBehaviour(lua_State* L) {
         .Value("OnlyInner", LoadUpdateAssetType::OnlyInner)
         .Value("OnlyOutter", LoadUpdateAssetType::OnlyOutter)
         .Value("AllAsset", LoadUpdateAssetType::AllAsset);
-    lua::ClassBuilder<GameBehaviour>(L, "GameBehaviour")
+    lua::ClassBuilder<GameBehaviour>(L, GameBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("LoadUpdateAsset",
@@ -28,14 +28,14 @@ void RegisterGameBehaviour(lua_State* L) {
         .Field("mBGMVolume", &GameBehaviour::mBGMVolume)
         .Field("mSoundVolume", &GameBehaviour::mSoundVolume)
         .Field("mGCInterval", &GameBehaviour::mGCInterval);
-    lua::ClassBuilder<FpsDisplay>(L, "FpsDisplay")
+    lua::ClassBuilder<FpsDisplay>(L, FpsDisplay::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("fpsMeasuringDelta", &FpsDisplay::fpsMeasuringDelta)
         .Field("timePassed", &FpsDisplay::timePassed)
         .Field("m_FrameCount", &FpsDisplay::m_FrameCount)
         .Field("m_FPS", &FpsDisplay::m_FPS);
-    lua::ClassBuilder<EternalObject>(L, "EternalObject").Base<Component>().Base<Object>();
+    lua::ClassBuilder<EternalObject>(L, EternalObject::kTypeName).Base<Component>().Base<Object>();
 }
 
 void RegisterGameManager(lua_State* L) {

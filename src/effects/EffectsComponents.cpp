@@ -12,13 +12,13 @@
 namespace gs {
 
 void RegisterEffectsComponents() {
-    ComponentRegistry::Register<TweenAlphaBehaviour>("TweenAlphaBehaviour");
-    ComponentRegistry::Register<TweenColorBehaviour>("TweenColorBehaviour");
-    ComponentRegistry::Register<TweenPositionBehaviour>("TweenPositionBehaviour");
-    ComponentRegistry::Register<TweenRotationBehaviour>("TweenRotationBehaviour");
-    ComponentRegistry::Register<TweenScaleBehaviour>("TweenScaleBehaviour");
-    ComponentRegistry::Register<TweenShakePositionBehaviour>("TweenShakePositionBehaviour");
-    ComponentRegistry::Register<UIRotationBehaviour>("UIRotationBehaviour");
+    ComponentRegistry::Register<TweenAlphaBehaviour>();
+    ComponentRegistry::Register<TweenColorBehaviour>();
+    ComponentRegistry::Register<TweenPositionBehaviour>();
+    ComponentRegistry::Register<TweenRotationBehaviour>();
+    ComponentRegistry::Register<TweenScaleBehaviour>();
+    ComponentRegistry::Register<TweenShakePositionBehaviour>();
+    ComponentRegistry::Register<UIRotationBehaviour>();
 }
 
 }  // namespace gs

@@ -9,7 +9,8 @@ namespace gs {
 
 class TweenAlphaBehaviour : public LoopedTweenBehaviour {
 public:
-    std::string_view TypeName() const override { return "TweenAlphaBehaviour"; }
+    static constexpr std::string_view kTypeName = "TweenAlphaBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_IsUI, m_FromAlpha, m_ToAlpha, m_NamedValueColor
     // (number or name).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -38,7 +38,7 @@ TweenArgs TweenBehaviour::Args() {
     a.delay = m_DelayTime;
     a.time = m_Duration;
     a.isLocal = true;
-    a.reportTo = weak_from_this();
+    a.reportTo = this;
     a.onComplete = [this](std::string_view name) { OnComplete(name); };
     return a;
 }

@@ -12,7 +12,8 @@ namespace gs {
 
 class TweenColorBehaviour : public LoopedTweenBehaviour {
 public:
-    std::string_view TypeName() const override { return "TweenColorBehaviour"; }
+    static constexpr std::string_view kTypeName = "TweenColorBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_IsUI, m_NamedValueColor (number or name),
     // m_FromColor, m_ToColor ([r, g, b, a]).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -10,7 +10,8 @@ namespace gs {
 
 class TweenPositionBehaviour : public LoopedTweenBehaviour {
 public:
-    std::string_view TypeName() const override { return "TweenPositionBehaviour"; }
+    static constexpr std::string_view kTypeName = "TweenPositionBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_FromPosition, m_ToPosition, m_IsRelative.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.

@@ -9,7 +9,8 @@ namespace gs {
 
 class TweenRotationBehaviour : public LoopedTweenBehaviour {
 public:
-    std::string_view TypeName() const override { return "TweenRotationBehaviour"; }
+    static constexpr std::string_view kTypeName = "TweenRotationBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_FromAngle, m_ToAngle.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.

@@ -9,7 +9,8 @@ namespace gs {
 
 class TweenScaleBehaviour : public LoopedTweenBehaviour {
 public:
-    std::string_view TypeName() const override { return "TweenScaleBehaviour"; }
+    static constexpr std::string_view kTypeName = "TweenScaleBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_FromScale, m_ToScale.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.

@@ -11,7 +11,8 @@ namespace gs {
 
 class TweenShakePositionBehaviour : public TweenBehaviour {
 public:
-    std::string_view TypeName() const override { return "TweenShakePositionBehaviour"; }
+    static constexpr std::string_view kTypeName = "TweenShakePositionBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's (no loop), m_Amount, m_Position.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     // With m_IsAutoPlay: plays on enable. Disabling always stops.

@@ -7,7 +7,8 @@ namespace gs {
 
 class UIRotationBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "UIRotationBehaviour"; }
+    static constexpr std::string_view kTypeName = "UIRotationBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: m_Speed.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -141,7 +141,7 @@ void RegisterTweenBehaviours(lua_State* L) {
         auto b = Family<T>(L, "TweenShakePositionBehaviour");
         b.Method("PlayTween", &T::PlayTween).Field("m_Amount", Own<T>(&T::m_Amount)).Field("m_Position", Own<T>(&T::m_Position));
     }
-    lua::ClassBuilder<UIRotationBehaviour>(L, "UIRotationBehaviour")
+    lua::ClassBuilder<UIRotationBehaviour>(L, UIRotationBehaviour::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("PlayTween", &UIRotationBehaviour::PlayTween)

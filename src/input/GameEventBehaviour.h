@@ -61,7 +61,8 @@ public:
     // Callback identity to subscription, in subscription order.
     using GameEventMap = std::vector<std::pair<std::uint32_t, GameEvent>>;
 
-    std::string_view TypeName() const override { return "GameEventBehaviour"; }
+    static constexpr std::string_view kTypeName = "GameEventBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
 
     const GameEventMap& GetGameEventMap() const { return _gameEventMap; }

@@ -12,7 +12,7 @@ namespace gs {
 void RegisterGameEventBehaviour(lua_State* L) {
     using B = GameEventBehaviour;
     using E = B::GameEvent;
-    lua::ClassBuilder<B>(L, "GameEventBehaviour")
+    lua::ClassBuilder<B>(L, B::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("GetGameEventMap",

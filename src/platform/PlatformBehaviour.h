@@ -19,7 +19,8 @@ namespace gs {
 
 class PlatformBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "PlatformBehaviour"; }
+    static constexpr std::string_view kTypeName = "PlatformBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
     // The SDK account ({"uid","token","accountType","accountNickName"}).

@@ -68,7 +68,7 @@ void RegisterPlatform(lua_State* L) {
         .Method("UpdatePkgFromAppStore", &PM::UpdatePkgFromAppStore);
 
     using PB = PlatformBehaviour;
-    lua::ClassBuilder<PB>(L, "PlatformBehaviour")
+    lua::ClassBuilder<PB>(L, PB::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("OnLoginResult", [](PB& b, std::optional<std::string> m) { b.OnLoginResult(m); })

@@ -22,7 +22,8 @@ namespace gs {
 
 class ResourceBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "ResourceBehaviour"; }
+    static constexpr std::string_view kTypeName = "ResourceBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
     void StartLoadTask(const std::shared_ptr<LoadTask>& task);

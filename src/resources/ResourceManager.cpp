@@ -211,7 +211,7 @@ GameObject* ResourceManager::CreateGameObject(const std::shared_ptr<Object>& obj
             break;
         }
     }
-    mGameObjectMap[instance->GetInstanceID()] = {instance->weak_from_this(), object};
+    mGameObjectMap[instance->GetInstanceID()] = {instance, object};
     return instance;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
 #include "resources/GameAsset.h"
 #include "resources/LoadTask.h"
 #include "shell/Singleton.h"
@@ -112,7 +113,7 @@ public:
 
 private:
     struct Instance {
-        std::weak_ptr<Object> instance;
+        Handle<GameObject> instance;
         std::shared_ptr<Object> source;
     };
 

@@ -13,7 +13,7 @@ namespace gs {
 void RegisterResourceBehaviour(lua_State* L) {
     // The routines start when called, as StartLoadTask starts one.
     using B = ResourceBehaviour;
-    lua::ClassBuilder<B>(L, "ResourceBehaviour")
+    lua::ClassBuilder<B>(L, B::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("StartLoadTask", &B::StartLoadTask)

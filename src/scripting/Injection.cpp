@@ -8,16 +8,8 @@ Injection::Injection(std::string injectionName, GameObject* injectionValue) : na
     SetValue(injectionValue);
 }
 
-GameObject* Injection::GetValue() const {
-    auto p = mValue.lock();
-    return p && !p->IsDestroyed() ? static_cast<GameObject*>(p.get()) : nullptr;
-}
+GameObject* Injection::GetValue() const { return mValue.Get(); }
 
-void Injection::SetValue(GameObject* go) {
-    if (go)
-        mValue = go->weak_from_this();
-    else
-        mValue.reset();
-}
+void Injection::SetValue(GameObject* go) { mValue = go; }
 
 }  // namespace gs

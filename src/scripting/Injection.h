@@ -5,10 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Handle.h"
+
 namespace gs {
 
 class GameObject;
-class Object;
 
 class Injection {
 public:
@@ -21,7 +22,7 @@ public:
     void SetValue(GameObject* go);
 
 private:
-    std::weak_ptr<Object> mValue;
+    Handle<GameObject> mValue;
 };
 
 }  // namespace gs

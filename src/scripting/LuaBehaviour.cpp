@@ -157,12 +157,12 @@ void LuaBehaviour::OnEvent(GameObject* obj, EventTriggerType kind, LuaEventCallB
     auto binding = std::make_shared<LuaEvent>(LuaEvent{std::move(luaCallBack), std::move(data)});
     mBindings.push_back(binding);
     std::weak_ptr<LuaEvent> weak = binding;
-    std::weak_ptr<Object> self = weak_from_this();
+    Handle<LuaBehaviour> self = this;
     EventTrigger::Get(obj)->AddEntry(kind, [weak, self](PointerEventData& eventData) {
         auto e = weak.lock();
-        auto owner = self.lock();
-        if (!e || !owner || owner->IsDestroyed() || !e->callBack) return;
-        lua::LuaRef module = static_cast<LuaBehaviour*>(owner.get())->mLuaModule;
+        LuaBehaviour* owner = self.Get();
+        if (!e || !owner || !e->callBack) return;
+        lua::LuaRef module = owner->mLuaModule;
         if (module) e->callBack(module, eventData, e->data);
     });
 }
@@ -175,14 +175,14 @@ void LuaBehaviour::OnButtonClick(GameObject* obj, LuaEventCallBack luaCallBack) 
     auto binding = std::make_shared<LuaEvent>(LuaEvent{std::move(luaCallBack), {}});
     mBindings.push_back(binding);
     std::weak_ptr<LuaEvent> weak = binding;
-    std::weak_ptr<Object> self = weak_from_this();
+    Handle<LuaBehaviour> self = this;
     // Keyed by the function's identity, so onClick:RemoveListener(fn) finds it.
     button->onClick.AddListener(
         [weak, self] {
             auto e = weak.lock();
-            auto owner = self.lock();
-            if (!e || !owner || owner->IsDestroyed() || !e->callBack) return;
-            lua::LuaRef module = static_cast<LuaBehaviour*>(owner.get())->mLuaModule;
+            LuaBehaviour* owner = self.Get();
+            if (!e || !owner || !e->callBack) return;
+            lua::LuaRef module = owner->mLuaModule;
             if (module) e->callBack(module, std::nullopt, lua::LuaRef());
         },
         key);
@@ -216,16 +216,8 @@ void LuaBehaviour::OnLongPressEnd(GameObject* obj, LuaEventCallBack luaCallBack,
     LongPressOf(obj)->longPressEndEvents.push_back({std::move(luaCallBack), std::move(data)});
 }
 
-TextAsset* LuaBehaviour::GetLuaScriptAsset() const {
-    auto p = mLuaScriptAsset.lock();
-    return p && !p->IsDestroyed() ? static_cast<TextAsset*>(p.get()) : nullptr;
-}
+TextAsset* LuaBehaviour::GetLuaScriptAsset() const { return mLuaScriptAsset.Get(); }
 
-void LuaBehaviour::SetLuaScriptAsset(TextAsset* asset) {
-    if (asset)
-        mLuaScriptAsset = asset->weak_from_this();
-    else
-        mLuaScriptAsset.reset();
-}
+void LuaBehaviour::SetLuaScriptAsset(TextAsset* asset) { mLuaScriptAsset = asset; }
 
 }  // namespace gs

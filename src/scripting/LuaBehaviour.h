@@ -29,6 +29,7 @@
 #include <lua.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/EventTriggerType.h"
 #include "scripting/Injection.h"
 #include "scripting/lua/LuaRef.h"
@@ -42,7 +43,8 @@ class TextAsset;
 
 class LuaBehaviour : public Component {
 public:
-    std::string_view TypeName() const override { return "LuaBehaviour"; }
+    static constexpr std::string_view kTypeName = "LuaBehaviour";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: mLuaScript (string), mInjections ([{"name": .., "value": {"ref": ..}}]),
     // mLuaScriptAsset (null only: documents cannot name pack objects).
@@ -102,7 +104,7 @@ private:
     void CallEach(const std::vector<LuaEvent>& events);
     void CallModule(const lua::LuaRef& fn);
 
-    std::weak_ptr<Object> mLuaScriptAsset;
+    Handle<TextAsset> mLuaScriptAsset;
     lua_State* mLuaEnv = nullptr;
     lua::LuaRef mLuaAwake, mLuaOnEnable, mLuaOnDisable, mLuaStart, mLuaUpdate, mLuaOnDestroy;
     // Keyed by the watched object's instance id.

@@ -5,14 +5,9 @@
 
 namespace gs {
 
-LuaLongPressEvent::LuaLongPressEvent(GameObject* watched) {
-    if (watched) mGo = watched->weak_from_this();
-}
+LuaLongPressEvent::LuaLongPressEvent(GameObject* watched) : mGo(watched) {}
 
-GameObject* LuaLongPressEvent::go() const {
-    auto p = mGo.lock();
-    return p && !p->IsDestroyed() ? static_cast<GameObject*>(p.get()) : nullptr;
-}
+GameObject* LuaLongPressEvent::go() const { return mGo.Get(); }
 
 void LuaLongPressEvent::OnTouchDown() { touchDownTimeStamp = Time::realtimeSinceStartup(); }
 

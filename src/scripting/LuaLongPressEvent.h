@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "scripting/LuaEvent.h"
 
 namespace gs {
 
 class GameObject;
-class Object;
 
 class LuaLongPressEvent {
 public:
@@ -35,7 +35,7 @@ public:
     bool IsTouchDown() const { return touchDownTimeStamp >= 0.0f; }
 
 private:
-    std::weak_ptr<Object> mGo;
+    Handle<GameObject> mGo;
 };
 
 }  // namespace gs

@@ -9,7 +9,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/core/Object.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/UIEvent.h"
 #include "scripting/lua/Binding.h"
 
@@ -19,7 +19,7 @@ template <class... A>
 class UIEventRef {
 public:
     UIEventRef() : mOwn(std::make_shared<UIEvent<A...>>()), mEvent(mOwn.get()) {}
-    UIEventRef(Object& owner, UIEvent<A...>& event) : mOwner(owner.weak_from_this()), mEvent(&event) {}
+    UIEventRef(Object& owner, UIEvent<A...>& event) : mOwner(&owner), mEvent(&event) {}
     explicit UIEventRef(std::shared_ptr<UIEvent<A...>> shared) : mOwn(std::move(shared)), mEvent(mOwn.get()) {}
 
     // The event as a shared object, for a component that keeps one; throws
@@ -56,13 +56,13 @@ private:
     // What keeps the event alive during a call; throws once its owner is gone.
     std::shared_ptr<void> Keep() const {
         if (mOwn) return mOwn;
-        auto owner = mOwner.lock();
-        if (!owner || owner->IsDestroyed()) throw std::runtime_error("the event's owner has been destroyed");
+        auto owner = mOwner.Lock();
+        if (!owner) throw std::runtime_error("the event's owner has been destroyed");
         return owner;
     }
 
     std::shared_ptr<UIEvent<A...>> mOwn;
-    std::weak_ptr<Object> mOwner;
+    Handle<Object> mOwner;
     UIEvent<A...>* mEvent;
 };
 

@@ -19,4 +19,6 @@ void RegisterEngineUI(lua_State* L);
 // The UI toolkit: layout, canvas scaling, texts, scroll views (after RegisterEngineUI).
 void RegisterEngineUIKit(lua_State* L);
 void RegisterLuaBehaviour(lua_State* L);
+// Audio clips, sources and the listener.
+void RegisterEngineAudio(lua_State* L);
 }  // namespace gs

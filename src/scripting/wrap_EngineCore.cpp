@@ -74,7 +74,7 @@ void BindObject(lua_State* L) {
 }
 
 void BindGameObject(lua_State* L) {
-    ClassBuilder<GameObject> b(L, "GameObject");
+    ClassBuilder<GameObject> b(L, GameObject::kTypeName);
     b.Base<Object>()
         .Factory([] { return World::Main().CreateGameObject("New Game Object"); },
                  [](std::string name) { return World::Main().CreateGameObject(std::move(name)); })
@@ -97,7 +97,7 @@ void BindGameObject(lua_State* L) {
 }
 
 void BindComponent(lua_State* L) {
-    ClassBuilder<Component> b(L, "Component");
+    ClassBuilder<Component> b(L, Component::kTypeName);
     b.Base<Object>()
         .Property("name", [](const Component& c) { return c.gameObject() ? c.gameObject()->GetName() : c.GetName(); },
                   [](Component& c, std::string n) {
@@ -114,7 +114,7 @@ void BindComponent(lua_State* L) {
 void BindTransform(lua_State* L) {
     using V3 = glm::vec3;
     using T = Transform;
-    ClassBuilder<T>(L, "Transform")
+    ClassBuilder<T>(L, T::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("position", &T::position, &T::SetPosition)
@@ -150,7 +150,7 @@ void BindTransform(lua_State* L) {
         .Method("Rotate", &T::Rotate, [](T& t, float x, float y, float z) { t.Rotate(V3(x, y, z)); })
         .ToString(&ObjectText);
 
-    ClassBuilder<RectTransform>(L, "RectTransform")
+    ClassBuilder<RectTransform>(L, RectTransform::kTypeName)
         .Base<Transform>()
         .Base<Component>()
         .Base<Object>()
@@ -169,7 +169,7 @@ void BindCamera(lua_State* L) {
         .Value("SolidColor", Camera::ClearFlags::SolidColor)
         .Value("Depth", Camera::ClearFlags::Depth)
         .Value("Nothing", Camera::ClearFlags::Nothing);
-    ClassBuilder<Camera>(L, "Camera")
+    ClassBuilder<Camera>(L, Camera::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("orthographic", &Camera::orthographic)
@@ -204,7 +204,7 @@ void BindCamera(lua_State* L) {
         .Value("ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay)
         .Value("ScreenSpaceCamera", Canvas::RenderMode::ScreenSpaceCamera)
         .Value("WorldSpace", Canvas::RenderMode::WorldSpace);
-    ClassBuilder<Canvas>(L, "Canvas")
+    ClassBuilder<Canvas>(L, Canvas::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("sortingOrder", &Canvas::sortingOrder)
@@ -217,7 +217,7 @@ void BindCamera(lua_State* L) {
 }
 
 void BindAssets(lua_State* L) {
-    ClassBuilder<TextAsset>(L, "TextAsset")
+    ClassBuilder<TextAsset>(L, TextAsset::kTypeName)
         .Base<Object>()
         .Property("text", &TextAsset::text)
         .Property("bytes", &TextAsset::bytes)
@@ -235,7 +235,7 @@ void BindAssets(lua_State* L) {
         .Property("asset", [](const AssetBundleRequest& r) { return r.asset(); })
         .Property("allAssets", [](const AssetBundleRequest& r) { return r.allAssets(); });
 
-    ClassBuilder<AssetBundle>(L, "AssetBundle")
+    ClassBuilder<AssetBundle>(L, AssetBundle::kTypeName)
         .Base<Object>()
         .Method("LoadAsset", &AssetBundle::LoadAsset)
         .Method("LoadAllAssets", &AssetBundle::LoadAllAssets)
@@ -245,7 +245,7 @@ void BindAssets(lua_State* L) {
         .Method("GetAllScenePaths", &AssetBundle::GetAllScenePaths)
         .Method("Unload", &AssetBundle::Unload)
         .ToString(&ObjectText);
-    ClassBuilder<AssetBundleManifest>(L, "AssetBundleManifest")
+    ClassBuilder<AssetBundleManifest>(L, AssetBundleManifest::kTypeName)
         .Base<Object>()
         .Method("GetAllDependencies", &AssetBundleManifest::GetAllDependencies)
         .Method("GetDirectDependencies", &AssetBundleManifest::GetDirectDependencies)

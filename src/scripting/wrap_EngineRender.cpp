@@ -15,6 +15,7 @@
 
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Handle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeptObjects.h"
 #include "engine/core/QualitySettings.h"
@@ -66,28 +67,24 @@ Material* Keep(std::shared_ptr<Material> m) {
 // The 2D hit as scripts see it: collider nil when nothing was hit.
 struct Hit2D {
     RaycastHit2D hit;
-    std::weak_ptr<Object> collider;
+    Handle<Collider> collider;
 };
 Hit2D MakeHit2D(const std::optional<RaycastHit2D>& h) {
     Hit2D out;
     if (h) {
         out.hit = *h;
-        if (h->collider) out.collider = h->collider->weak_from_this();
+        out.collider = h->collider;
     }
     return out;
 }
 struct Hit3D {
     RaycastHit hit;
-    std::weak_ptr<Object> collider;
+    Handle<Collider> collider;
 };
 Hit3D MakeHit3D(const RaycastHit& h) {
     Hit3D out{h, {}};
-    if (h.collider) out.collider = h.collider->weak_from_this();
+    out.collider = h.collider;
     return out;
-}
-Collider* Alive(const std::weak_ptr<Object>& w) {
-    auto p = w.lock();
-    return p && !p->IsDestroyed() ? dynamic_cast<Collider*>(p.get()) : nullptr;
 }
 
 // Physics.Raycast's results: whether it hit, and the hit (nil when not).
@@ -97,11 +94,11 @@ std::tuple<bool, std::optional<Hit3D>> CastResult(const std::optional<RaycastHit
 }
 
 void BindMaterials(lua_State* L) {
-    ClassBuilder<Shader>(L, "Shader")
+    ClassBuilder<Shader>(L, Shader::kTypeName)
         .Base<Object>()
         .Static("Find", [](std::string name) { return Shader::Find(name).get(); });
 
-    ClassBuilder<Material>(L, "Material")
+    ClassBuilder<Material>(L, Material::kTypeName)
         .Base<Object>()
         .Factory([](const Shader& s) { return Keep(std::make_shared<Material>(Shader::Find(s.GetName()))); },
                  [](const Material& source) { return Keep(std::make_shared<Material>(source)); },
@@ -139,11 +136,11 @@ void BindMaterials(lua_State* L) {
         .Method("IsKeywordEnabled", [](const Material& m, std::string k) { return m.IsKeywordEnabled(k); })
         .Method("CopyPropertiesFromMaterial", &Material::CopyPropertiesFromMaterial);
 
-    ClassBuilder<Texture2D>(L, "Texture2D")
+    ClassBuilder<Texture2D>(L, Texture2D::kTypeName)
         .Base<Object>()
         .Property("width", &Texture2D::width)
         .Property("height", &Texture2D::height);
-    ClassBuilder<Sprite>(L, "Sprite")
+    ClassBuilder<Sprite>(L, Sprite::kTypeName)
         .Base<Object>()
         .Property("texture", [](const Sprite& s) { return s.texture(); })
         .Property("rect", [](const Sprite& s) { return Rect(s.rect()); })
@@ -159,7 +156,7 @@ void RendererMembers(ClassBuilder<R>& b) {
 }
 
 void BindRenderers(lua_State* L) {
-    ClassBuilder<Renderer>(L, "Renderer")
+    ClassBuilder<Renderer>(L, Renderer::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("sortingLayerName", &Renderer::sortingLayerName,
@@ -175,7 +172,7 @@ void BindRenderers(lua_State* L) {
         .Property("materials", [](Renderer& r) { return r.materials(); },
                   [](Renderer& r, std::vector<MaterialPtr> v) { r.SetSharedMaterials(std::move(v)); });
 
-    ClassBuilder<SpriteRenderer> sr(L, "SpriteRenderer");
+    ClassBuilder<SpriteRenderer> sr(L, SpriteRenderer::kTypeName);
     RendererMembers(sr);
     sr.Field("sprite", &SpriteRenderer::sprite)
         .Property("color", [](const SpriteRenderer& s) { return ToColor(s.color); },
@@ -183,7 +180,7 @@ void BindRenderers(lua_State* L) {
         .Field("flipX", &SpriteRenderer::flipX)
         .Field("flipY", &SpriteRenderer::flipY);
 
-    ClassBuilder<LineRenderer> lr(L, "LineRenderer");
+    ClassBuilder<LineRenderer> lr(L, LineRenderer::kTypeName);
     RendererMembers(lr);
     lr.Property("positionCount", &LineRenderer::positionCount, &LineRenderer::SetPositionCount)
         .Method("SetPosition",
@@ -217,14 +214,14 @@ void BindRenderers(lua_State* L) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("loop", &LineRenderer::loop);
 
-    ClassBuilder<ParticleSystemRenderer> pr(L, "ParticleSystemRenderer");
+    ClassBuilder<ParticleSystemRenderer> pr(L, ParticleSystemRenderer::kTypeName);
     RendererMembers(pr);
-    ClassBuilder<MeshRenderer> mr(L, "MeshRenderer");
+    ClassBuilder<MeshRenderer> mr(L, MeshRenderer::kTypeName);
     RendererMembers(mr);
-    ClassBuilder<SkinnedMeshRenderer> smr(L, "SkinnedMeshRenderer");
+    ClassBuilder<SkinnedMeshRenderer> smr(L, SkinnedMeshRenderer::kTypeName);
     RendererMembers(smr);
-    ClassBuilder<Mesh>(L, "Mesh").Base<Object>().Property("vertexCount", &Mesh::vertexCount);
-    ClassBuilder<MeshFilter>(L, "MeshFilter")
+    ClassBuilder<Mesh>(L, Mesh::kTypeName).Base<Object>().Property("vertexCount", &Mesh::vertexCount);
+    ClassBuilder<MeshFilter>(L, MeshFilter::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("sharedMesh", [](const MeshFilter& f) { return f.sharedMesh(); },
@@ -252,17 +249,17 @@ void BindPhysics(lua_State* L) {
                   [](Ray& r, const V3& d) { r.direction = Ray::Normalized(d); })
         .Method("GetPoint", &Ray::GetPoint);
 
-    ClassBuilder<Collider>(L, "Collider")
+    ClassBuilder<Collider>(L, Collider::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("isTrigger", &Collider::isTrigger);
-    ClassBuilder<BoxCollider>(L, "BoxCollider")
+    ClassBuilder<BoxCollider>(L, BoxCollider::kTypeName)
         .Base<Collider>()
         .Base<Component>()
         .Base<Object>()
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
-    ClassBuilder<BoxCollider2D>(L, "BoxCollider2D")
+    ClassBuilder<BoxCollider2D>(L, BoxCollider2D::kTypeName)
         .Base<Collider>()
         .Base<Component>()
         .Base<Object>()
@@ -270,22 +267,22 @@ void BindPhysics(lua_State* L) {
         .Field("size", &BoxCollider2D::size)
         .Method("OverlapPoint", &BoxCollider2D::OverlapPoint);
 
-    auto transformOf = [](const std::weak_ptr<Object>& w) -> Transform* {
-        Collider* c = Alive(w);
+    auto transformOf = [](const Handle<Collider>& w) -> Transform* {
+        Collider* c = w.Get();
         return c ? c->transform() : nullptr;
     };
     ClassBuilder<Hit3D>(L, "RaycastHit")
         .Property("point", [](const Hit3D& h) { return h.hit.point; })
         .Property("normal", [](const Hit3D& h) { return h.hit.normal; })
         .Property("distance", [](const Hit3D& h) { return h.hit.distance; })
-        .Property("collider", [](const Hit3D& h) { return Alive(h.collider); })
+        .Property("collider", [](const Hit3D& h) { return h.collider.Get(); })
         .Property("transform", [transformOf](const Hit3D& h) { return transformOf(h.collider); });
     ClassBuilder<Hit2D>(L, "RaycastHit2D")
         .Property("point", [](const Hit2D& h) { return h.hit.point; })
         .Property("normal", [](const Hit2D& h) { return h.hit.normal; })
         .Property("distance", [](const Hit2D& h) { return h.hit.distance; })
         .Property("fraction", [](const Hit2D& h) { return h.hit.fraction; })
-        .Property("collider", [](const Hit2D& h) { return Alive(h.collider); })
+        .Property("collider", [](const Hit2D& h) { return h.collider.Get(); })
         .Property("transform", [transformOf](const Hit2D& h) { return transformOf(h.collider); });
 
     struct PhysicsTag {};
@@ -324,7 +321,7 @@ void BindPhysics(lua_State* L) {
                         out.hit.point = V2(h->point);
                         out.hit.normal = V2(h->normal);
                         out.hit.distance = h->distance;
-                        if (h->collider) out.collider = h->collider->weak_from_this();
+                        out.collider = h->collider;
                     }
                     return out;
                 })
@@ -359,7 +356,7 @@ void BindRig(lua_State* L) {
         .Value("FrontToBackZ", RC::SortingModeType::FrontToBackZ)
         .Value("BackToFrontOrder", RC::SortingModeType::BackToFrontOrder)
         .Value("FrontToBackOrder", RC::SortingModeType::FrontToBackOrder);
-    ClassBuilder<RC>(L, "CubismRenderController")
+    ClassBuilder<RC>(L, RC::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("Opacity", &RC::Opacity)
@@ -375,20 +372,20 @@ void BindRig(lua_State* L) {
         .Property("OpacityHandler", &RC::OpacityHandler, &RC::SetOpacityHandler)
         .Property("Renderers", &RC::Renderers)
         .Method("OnLateUpdate", &RC::OnLateUpdate);
-    ClassBuilder<CubismDrawable>(L, "CubismDrawable")
+    ClassBuilder<CubismDrawable>(L, CubismDrawable::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("rect", [](const CubismDrawable& d) { return Rect(d.rect); },
                   [](CubismDrawable& d, const Rect& r) { d.rect = r.ToVec4(); })
         .Field("drawOrder", &CubismDrawable::drawOrder);
-    ClassBuilder<CubismRaycastable>(L, "CubismRaycastable").Base<Component>().Base<Object>();
+    ClassBuilder<CubismRaycastable>(L, CubismRaycastable::kTypeName).Base<Component>().Base<Object>();
     ClassBuilder<CubismRaycastHit>(L, "CubismRaycastHit")
         .Property("Drawable", [](const CubismRaycastHit& h) { return h.Drawable; })
         .Property("Distance", [](const CubismRaycastHit& h) { return h.Distance; })
         .Property("WorldPosition", [](const CubismRaycastHit& h) { return h.WorldPosition; })
         .Property("LocalPosition", [](const CubismRaycastHit& h) { return h.LocalPosition; });
     // Raycast(ray, n[, maxDistance]): the count of hits and a table of them.
-    ClassBuilder<CubismRaycaster>(L, "CubismRaycaster")
+    ClassBuilder<CubismRaycaster>(L, CubismRaycaster::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("Raycast", [](const CubismRaycaster& r, const Ray& ray, int n, std::optional<float> d) {

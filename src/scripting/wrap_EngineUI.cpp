@@ -85,7 +85,7 @@ void RegisterEngineUI(lua_State* L) {
         .Value("Right", Button_::Right)
         .Value("Middle", Button_::Middle);
 
-    ClassBuilder<Graphic>(L, "Graphic")
+    ClassBuilder<Graphic>(L, Graphic::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("raycastTarget", &Graphic::raycastTarget)
@@ -106,7 +106,7 @@ void RegisterEngineUI(lua_State* L) {
         .Method("GetPixelAdjustedRect", [](const Graphic& g) { return Rect(g.GetPixelAdjustedRect()); });
     wrap::StaticProperty(L, "Graphic", "defaultGraphicMaterial", [] { return Graphic::defaultMaterial(); });
 
-    ClassBuilder<Image>(L, "Image")
+    ClassBuilder<Image>(L, Image::kTypeName)
         .Base<Graphic>()
         .Base<Component>()
         .Base<Object>()
@@ -135,7 +135,7 @@ void RegisterEngineUI(lua_State* L) {
         .Value("Radial360", Image::FillMethod::Radial360);
 
     BindUIEvent<std::string>(L, "InputField.OnChangeEvent");
-    ClassBuilder<InputField>(L, "InputField")
+    ClassBuilder<InputField>(L, InputField::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("text", &InputField::text, [](InputField& f, std::string t) { f.SetText(std::move(t)); })
@@ -150,7 +150,7 @@ void RegisterEngineUI(lua_State* L) {
     lua_getglobal(L, "InputField");
     lua_setglobal(L, "TMP_InputField");
 
-    ClassBuilder<EventTrigger>(L, "EventTrigger")
+    ClassBuilder<EventTrigger>(L, EventTrigger::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("Get", [](GameObject& go) { return EventTrigger::Get(&go); })
@@ -162,14 +162,14 @@ void RegisterEngineUI(lua_State* L) {
         .Method("EntryCount", [](const EventTrigger& t) { return t.EntryCount(); },
                 [](const EventTrigger& t, Kind kind) { return t.EntryCount(kind); });
 
-    ClassBuilder<Button>(L, "Button")
+    ClassBuilder<Button>(L, Button::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
 
-    ClassBuilder<EventSystem>(L, "EventSystem")
+    ClassBuilder<EventSystem>(L, EventSystem::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("GetCurrent", [] { return EventSystem::current(); })

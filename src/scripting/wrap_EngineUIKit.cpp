@@ -38,7 +38,7 @@ std::vector<glm::vec3> Corners(const std::array<glm::vec3, 4>& c) { return {c.be
 void BindRects(lua_State* L) {
     EnumBuilder<Axis>(L, "RectTransform.Axis").Value("Horizontal", Axis::Horizontal).Value("Vertical", Axis::Vertical);
     // Adds to the class RegisterEngineCore made.
-    ClassBuilder<RectTransform>(L, "RectTransform")
+    ClassBuilder<RectTransform>(L, RectTransform::kTypeName)
         .Property("offsetMin", &RectTransform::offsetMin, &RectTransform::SetOffsetMin)
         .Property("offsetMax", &RectTransform::offsetMax, &RectTransform::SetOffsetMax)
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
@@ -86,7 +86,7 @@ void BindText(lua_State* L) {
     EnumBuilder<Text::VerticalWrapMode>(L, "VerticalWrapMode")
         .Value("Truncate", Text::VerticalWrapMode::Truncate)
         .Value("Overflow", Text::VerticalWrapMode::Overflow);
-    ClassBuilder<Text>(L, "Text")
+    ClassBuilder<Text>(L, Text::kTypeName)
         .Base<Graphic>()
         .Base<Component>()
         .Base<Object>()
@@ -107,7 +107,7 @@ void BindText(lua_State* L) {
 }
 
 void BindCanvas(lua_State* L) {
-    ClassBuilder<Canvas>(L, "Canvas")
+    ClassBuilder<Canvas>(L, Canvas::kTypeName)
         .Property("isRootCanvas", &Canvas::isRootCanvas)
         .Static("ForceUpdateCanvases", [] { LayoutRebuilder::ForceUpdateCanvases(); });
 
@@ -126,7 +126,7 @@ void BindCanvas(lua_State* L) {
         .Value("Inches", S::Unit::Inches)
         .Value("Points", S::Unit::Points)
         .Value("Picas", S::Unit::Picas);
-    ClassBuilder<S>(L, "CanvasScaler")
+    ClassBuilder<S>(L, S::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("uiScaleMode", &S::uiScaleMode)
@@ -157,7 +157,7 @@ void BindLayout(lua_State* L) {
         .Static("GetFlexibleHeight",
                 [](const RectTransform& r) { return LayoutUtility::GetFlexibleSize(r, Axis::Vertical); });
 
-    ClassBuilder<LayoutElement>(L, "LayoutElement")
+    ClassBuilder<LayoutElement>(L, LayoutElement::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("ignoreLayout", &LayoutElement::ignoreLayout)
@@ -201,8 +201,8 @@ void BindLayout(lua_State* L) {
         .Field("childScaleWidth", &HV::childScaleWidth)
         .Field("childScaleHeight", &HV::childScaleHeight)
         .Field("reverseArrangement", &HV::reverseArrangement);
-    ClassBuilder<HorizontalLayoutGroup>(L, "HorizontalLayoutGroup").Base<HV>().Base<LayoutGroup>().Base<Component>().Base<Object>();
-    ClassBuilder<VerticalLayoutGroup>(L, "VerticalLayoutGroup").Base<HV>().Base<LayoutGroup>().Base<Component>().Base<Object>();
+    ClassBuilder<HorizontalLayoutGroup>(L, HorizontalLayoutGroup::kTypeName).Base<HV>().Base<LayoutGroup>().Base<Component>().Base<Object>();
+    ClassBuilder<VerticalLayoutGroup>(L, VerticalLayoutGroup::kTypeName).Base<HV>().Base<LayoutGroup>().Base<Component>().Base<Object>();
 
     using G = GridLayoutGroup;
     EnumBuilder<G::Corner>(L, "GridLayoutGroup.Corner")
@@ -217,7 +217,7 @@ void BindLayout(lua_State* L) {
         .Value("Flexible", G::Constraint::Flexible)
         .Value("FixedColumnCount", G::Constraint::FixedColumnCount)
         .Value("FixedRowCount", G::Constraint::FixedRowCount);
-    ClassBuilder<G>(L, "GridLayoutGroup")
+    ClassBuilder<G>(L, G::kTypeName)
         .Base<LayoutGroup>()
         .Base<Component>()
         .Base<Object>()
@@ -237,7 +237,7 @@ void BindLayout(lua_State* L) {
         .Value("Unconstrained", F::FitMode::Unconstrained)
         .Value("MinSize", F::FitMode::MinSize)
         .Value("PreferredSize", F::FitMode::PreferredSize);
-    ClassBuilder<F>(L, "ContentSizeFitter")
+    ClassBuilder<F>(L, F::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Field("horizontalFit", &F::horizontalFit)
@@ -247,7 +247,7 @@ void BindLayout(lua_State* L) {
 void BindScrollRect(lua_State* L) {
     using S = ScrollRect;
     using Changed = UIEventRef<glm::vec2>;
-    ClassBuilder<S>(L, "ScrollRect")
+    ClassBuilder<S>(L, S::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("content", &S::content, &S::SetContent)

@@ -37,7 +37,7 @@ void RegisterLuaBehaviour(lua_State* L) {
         .Method("OnTouchUp", &LuaLongPressEvent::OnTouchUp);
 
     using B = LuaBehaviour;
-    ClassBuilder<B>(L, "LuaBehaviour")
+    ClassBuilder<B>(L, B::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("GetLuaModule", [](const B& b) { return b.GetLuaModule(); })

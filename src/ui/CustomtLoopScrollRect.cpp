@@ -37,7 +37,7 @@ void CustomtLoopScrollRect::Init(lua::LuaRef luaTable, OnCenterItemChangeDelegat
     m_CurrentRealIndex = itemRealCount / 2 - (itemRealCount % 2 == 0 ? 1 : 0);
 
     m_DragView = gameObject()->GetComponentInChildren<UIDragView>();
-    if (UIDragView* view = m_DragView.get()) view->SetScrollView(this);
+    if (UIDragView* view = m_DragView.Get()) view->SetScrollView(this);
 
     m_DrageItems.clear();
     for (UIDragItem* item : gameObject()->GetComponentsInChildren<UIDragItem>()) m_DrageItems.emplace_back(item);
@@ -49,7 +49,7 @@ void CustomtLoopScrollRect::Init(lua::LuaRef luaTable, OnCenterItemChangeDelegat
     m_Factor = 1.0f / static_cast<float>(n);
     m_TotalWidth = m_CellWidth * static_cast<float>(n);
     for (int i = 0; i < n; ++i)
-        if (UIDragItem* cell = m_DrageItems[static_cast<std::size_t>(i)].get())
+        if (UIDragItem* cell = m_DrageItems[static_cast<std::size_t>(i)].Get())
             cell->m_CenterOffsetX = m_Factor * static_cast<float>(i - m_CenterIndex);
     m_LeftPos = m_Factor * static_cast<float>(-m_CenterIndex) - 0.5f * m_Factor;
     m_RightPos = m_Factor * static_cast<float>(n - 1 - m_CenterIndex) + 0.5f * m_Factor;
@@ -61,7 +61,7 @@ void CustomtLoopScrollRect::Init(lua::LuaRef luaTable, OnCenterItemChangeDelegat
     OnCenterItemChanged();
     if (centerItemChangeEvent) centerItemChangeEvent(luaTable, m_CurrentRealIndex);
     for (int i = 0; i < n; ++i) {
-        UIDragItem* cell = m_DrageItems[static_cast<std::size_t>(i)].get();
+        UIDragItem* cell = m_DrageItems[static_cast<std::size_t>(i)].Get();
         if (!cell) continue;
         // No wrapping here: with fewer items than cells the outer ones get
         // indices below 0 or past the last item.
@@ -110,7 +110,7 @@ void CustomtLoopScrollRect::SetPosition(int dir) {
     const int n = m_ItemCount;
     const int m = m_ItemRealCount;
     for (auto& ref : m_DrageItems) {
-        UIDragItem* cell = ref.get();
+        UIDragItem* cell = ref.Get();
         if (!cell) continue;
         const float x = GetAbsPosition(cell->m_CenterOffsetX) * m_TotalWidth;
         const float current = cell->Position().x;
@@ -129,17 +129,17 @@ void CustomtLoopScrollRect::SetPosition(int dir) {
 
 void CustomtLoopScrollRect::SetScale() {
     for (auto& ref : m_DrageItems)
-        if (UIDragItem* cell = ref.get()) cell->SetScale(GetAbsScale(cell->m_CenterOffsetX));
+        if (UIDragItem* cell = ref.Get()) cell->SetScale(GetAbsScale(cell->m_CenterOffsetX));
 }
 
 void CustomtLoopScrollRect::SetAngleZ() {
     for (auto& ref : m_DrageItems)
-        if (UIDragItem* cell = ref.get()) cell->SetAngleZ(GetAbsAngleZ(cell->m_CenterOffsetX));
+        if (UIDragItem* cell = ref.Get()) cell->SetAngleZ(GetAbsAngleZ(cell->m_CenterOffsetX));
 }
 
 void CustomtLoopScrollRect::Turn(float amount) {
     for (auto& ref : m_DrageItems)
-        if (UIDragItem* cell = ref.get()) cell->m_CenterOffsetX += amount;
+        if (UIDragItem* cell = ref.Get()) cell->m_CenterOffsetX += amount;
     SetPosition(amount < 0.0f ? -1 : 1);
     SetScale();
     SetAngleZ();

@@ -29,7 +29,7 @@
 #include "scripting/lua/LuaRef.h"
 #include "ui/UIDragItem.h"
 #include "ui/UIDragView.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -40,13 +40,14 @@ public:
     using OnCenterItemChangeEvent = UIEvent<const lua::LuaRef&, int>;
     using OnItemChangeEvent = UIEvent<const lua::LuaRef&, Transform*, int>;
 
-    std::string_view TypeName() const override { return "CustomtLoopScrollRect"; }
+    static constexpr std::string_view kTypeName = "CustomtLoopScrollRect";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: m_CellWidth, m_Scale, m_Angle, m_MoveSpeed, m_AutoScrollTime, m_Smooth.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     void Update() override;
 
-    std::vector<WidgetRef<UIDragItem>> m_DrageItems;
+    std::vector<Handle<UIDragItem>> m_DrageItems;
     float m_CellWidth = 200.0f;
     float m_Scale = 0.8f;
     float m_Angle = 10.0f;
@@ -54,7 +55,7 @@ public:
     int m_ItemCount = 0;
     float m_Factor = 0.0f;
     float m_TotalWidth = 0.0f;
-    WidgetRef<UIDragView> m_DragView;
+    Handle<UIDragView> m_DragView;
     bool m_IsDraging = false;
     bool m_IsStopMove = true;
     bool m_IsMoving = false;

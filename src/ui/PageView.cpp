@@ -18,7 +18,8 @@ void PageView::ApplyFields(const nlohmann::json& f, const ObjectResolver&) {
 void PageView::Awake() {
     rect = gameObject()->GetComponent<ScrollRect>();
     posList.assign(1, 0.0f);
-    RectTransform* content = rect ? rect->content() : nullptr;
+    ScrollRect* view = rect.Get();
+    RectTransform* content = view ? view->content() : nullptr;
     if (content) {
         const float contentWidth = content->rect().z;
         const int pages = content->childCount();
@@ -28,7 +29,7 @@ void PageView::Awake() {
 }
 
 float PageView::Position() const {
-    ScrollRect* s = rect.get();
+    ScrollRect* s = rect.Get();
     return s ? s->horizontalNormalizedPosition() : 0.0f;
 }
 
@@ -49,13 +50,13 @@ void PageView::pageTo(int index) {
         Console::Write(ConsoleChannel::Warning, "页码不存在");
         return;
     }
-    if (ScrollRect* s = rect.get()) s->SetHorizontalNormalizedPosition(posList[static_cast<std::size_t>(index)]);
+    if (ScrollRect* s = rect.Get()) s->SetHorizontalNormalizedPosition(posList[static_cast<std::size_t>(index)]);
     SetPageIndex(index);
 }
 
 void PageView::SetPageViewState(bool isEnable) {
     enablePageView = isEnable;
-    if (ScrollRect* s = rect.get()) s->SetEnabled(isEnable);
+    if (ScrollRect* s = rect.Get()) s->SetEnabled(isEnable);
 }
 
 void PageView::OnBeginDrag() {
@@ -95,7 +96,7 @@ void PageView::Update() {
     startTime += Time::deltaTime();
     const float t = startTime * smooting;
     const float p = Position();
-    if (ScrollRect* s = rect.get()) s->SetHorizontalNormalizedPosition(p + (targethorizontal - p) * std::clamp(t, 0.0f, 1.0f));
+    if (ScrollRect* s = rect.Get()) s->SetHorizontalNormalizedPosition(p + (targethorizontal - p) * std::clamp(t, 0.0f, 1.0f));
     if (t >= 1.0f) stopMove = true;
 }
 

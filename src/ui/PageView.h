@@ -16,7 +16,7 @@
 #include "engine/ui/UIEventHandler.h"
 #include "engine/uikit/ScrollRect.h"
 #include "scripting/lua/LuaRef.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -25,7 +25,8 @@ public:
     using OnPageChangedDelegate = std::function<void(const lua::LuaRef& luaTable, int page)>;
     using OnPageChangedEvent = UIEvent<const lua::LuaRef&, int>;
 
-    std::string_view TypeName() const override { return "PageView"; }
+    static constexpr std::string_view kTypeName = "PageView";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: smooting, sensitivity, width.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
@@ -37,7 +38,7 @@ public:
     bool HandlesEvent(EventTriggerType kind) const override;
     void OnUIEvent(EventTriggerType kind, PointerEventData& data) override;
 
-    WidgetRef<ScrollRect> rect;
+    Handle<ScrollRect> rect;
     float targethorizontal = 0.0f;
     bool isDrag = false;
     std::vector<float> posList;

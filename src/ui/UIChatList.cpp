@@ -51,33 +51,36 @@ void UIChatList::SetMaxCount(int count) {
 void UIChatList::ResetPosition() { ResetScroll(); }
 
 void UIChatList::Init() {
-    mScrollRect = gameObject()->GetComponent<ScrollRect>();
-    mGroupRectTran = mScrollRect ? mScrollRect->content() : nullptr;
-    RectTransform* content = mGroupRectTran.get();
+    ScrollRect* scroll = gameObject()->GetComponent<ScrollRect>();
+    mScrollRect = scroll;
+    mGroupRectTran = scroll ? scroll->content() : nullptr;
+    RectTransform* content = mGroupRectTran.Get();
     if (!content) return;
     InitAllCellSize(mMaxCount);
     SetContentSize();
     ResetScroll();
     mContentStartPosY = content->anchoredPosition.y;
     mCurrentIndex = 0;
-    mScrollRect->SetOnValueChanged(std::make_shared<ScrollRect::ScrollRectEvent>());
-    mScrollRect->onValueChanged().AddListener([self = WidgetRef<UIChatList>(this)](glm::vec2 v) {
-        if (UIChatList* list = self.get()) list->OnValueFunc(v);
+    scroll = mScrollRect.Get();  // the cells' callbacks may have destroyed it
+    if (!scroll) return;
+    scroll->SetOnValueChanged(std::make_shared<ScrollRect::ScrollRectEvent>());
+    scroll->onValueChanged().AddListener([self = Handle<UIChatList>(this)](glm::vec2 v) {
+        if (UIChatList* list = self.Get()) list->OnValueFunc(v);
     });
 }
 
 float UIChatList::Measure(int k) {
-    RectTransform* cell = mTemplate.get();
+    RectTransform* cell = mTemplate.Get();
     if (!cell) return 0.0f;
     ShowItem(cell, 0, k, false);
     LayoutRebuilder::ForceUpdateCanvases();
-    cell = mTemplate.get();  // the callback may have destroyed it
+    cell = mTemplate.Get();  // the callback may have destroyed it
     return cell ? cell->rect().w : 0.0f;
 }
 
 void UIChatList::InitAllCellSize(int maxCount) {
     mCellHeighList.assign(static_cast<std::size_t>(maxCount), 0.0f);
-    if (!mTemplate) return;
+    if (!mTemplate.Get()) return;
     float sum = 0.0f;
     for (int k = 0; k < maxCount; ++k) {
         sum += Measure(k);
@@ -86,7 +89,7 @@ void UIChatList::InitAllCellSize(int maxCount) {
 }
 
 void UIChatList::SetContentSize() {
-    RectTransform* content = mGroupRectTran.get();
+    RectTransform* content = mGroupRectTran.Get();
     if (!content || mCellHeighList.empty()) return;
     content->SetSizeWithCurrentAnchors(Axis::Vertical, mCellHeighList.back());
 }
@@ -98,7 +101,7 @@ float UIChatList::ItemY(int k) const {
 }
 
 void UIChatList::ResetItemPosition() {
-    RectTransform* content = mGroupRectTran.get();
+    RectTransform* content = mGroupRectTran.Get();
     if (!content) return;
     int k = 0;
     for (int i = mItemCount - 1; i >= 0; --i) {
@@ -116,7 +119,7 @@ void UIChatList::ResetItemPosition() {
 }
 
 void UIChatList::ResetScroll() {
-    RectTransform* content = mGroupRectTran.get();
+    RectTransform* content = mGroupRectTran.Get();
     if (!content) return;
     SetScrollEnabled(false);
     ResetItemPosition();
@@ -126,7 +129,7 @@ void UIChatList::ResetScroll() {
 }
 
 void UIChatList::OnValueFunc(glm::vec2) {
-    RectTransform* content = mGroupRectTran.get();
+    RectTransform* content = mGroupRectTran.Get();
     if (!content || mCellHeighList.empty()) return;
     const auto& H = mCellHeighList;
     const float y = content->anchoredPosition.y;
@@ -187,7 +190,7 @@ void UIChatList::ShowItem(Transform* tran, int index, int realIndex, bool isDrag
 }
 
 void UIChatList::SetScrollEnabled(bool enabled) const {
-    if (ScrollRect* s = mScrollRect.get()) s->SetEnabled(enabled);
+    if (ScrollRect* s = mScrollRect.Get()) s->SetEnabled(enabled);
 }
 
 }  // namespace gs

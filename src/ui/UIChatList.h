@@ -20,7 +20,7 @@
 #include "engine/ui/UIEvent.h"
 #include "engine/uikit/ScrollRect.h"
 #include "scripting/lua/LuaRef.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -32,17 +32,18 @@ public:
         std::function<void(const lua::LuaRef& table, Transform* tran, int index, int realIndex, bool isDrag)>;
     using OnChatItemShowEvent = UIEvent<const lua::LuaRef&, Transform*, int, int, bool>;
 
-    std::string_view TypeName() const override { return "UIChatList"; }
+    static constexpr std::string_view kTypeName = "UIChatList";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: mMinItemHeight (above 0), mTemplate (an object reference).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
     float mMinItemHeight = 50.0f;
-    WidgetRef<RectTransform> mTemplate;
+    Handle<RectTransform> mTemplate;
     OnChatItemShowEvent mOnItemShowEvent;
     std::vector<float> mCellHeighList;
-    WidgetRef<ScrollRect> mScrollRect;
-    WidgetRef<RectTransform> mGroupRectTran;
+    Handle<ScrollRect> mScrollRect;
+    Handle<RectTransform> mGroupRectTran;
     int mItemCount = 0;
     int mMaxCount = 0;
     float mContentStartPosY = 0.0f;

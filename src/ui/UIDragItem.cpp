@@ -7,8 +7,8 @@
 namespace gs {
 
 RectTransform* UIDragItem::Rect() {
-    if (!m_RectTran) m_RectTran = dynamic_cast<RectTransform*>(transform());
-    return m_RectTran.get();
+    if (!m_RectTran.Get()) m_RectTran = dynamic_cast<RectTransform*>(transform());
+    return m_RectTran.Get();
 }
 
 glm::vec2 UIDragItem::Position() {

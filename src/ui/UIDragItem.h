@@ -6,16 +6,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/RectTransform.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
 class UIDragItem : public Component {
 public:
-    std::string_view TypeName() const override { return "UIDragItem"; }
+    static constexpr std::string_view kTypeName = "UIDragItem";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
-    WidgetRef<RectTransform> m_RectTran;  // the cell's own rectangle, found at first use
+    Handle<RectTransform> m_RectTran;  // the cell's own rectangle, found at first use
     int m_RealIndex = 0;
     float m_CenterOffsetX = 0.0f;
 

@@ -15,7 +15,7 @@ bool UIDragView::HandlesEvent(EventTriggerType kind) const { return IsDrag(kind)
 void UIDragView::OnUIEvent(EventTriggerType kind, PointerEventData& data) {
     auto keep = shared_from_this();
     EventTrigger::OnUIEvent(kind, data);
-    CustomtLoopScrollRect* scroll = m_Scroll.get();
+    CustomtLoopScrollRect* scroll = m_Scroll.Get();
     if (!IsDrag(kind) || IsDestroyed() || !scroll) return;
     if (kind == EventTriggerType::BeginDrag)
         scroll->OnBeginDrag(data.delta);

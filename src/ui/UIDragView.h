@@ -4,7 +4,7 @@
 // hands them to the carousel with the pointer's movement since the previous
 // event (screen pixels).
 #include "engine/ui/EventTrigger.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -12,9 +12,10 @@ class CustomtLoopScrollRect;
 
 class UIDragView : public EventTrigger {
 public:
-    std::string_view TypeName() const override { return "UIDragView"; }
+    static constexpr std::string_view kTypeName = "UIDragView";
+    std::string_view TypeName() const override { return kTypeName; }
 
-    WidgetRef<CustomtLoopScrollRect> m_Scroll;
+    Handle<CustomtLoopScrollRect> m_Scroll;
     void SetScrollView(CustomtLoopScrollRect* scroll) { m_Scroll = scroll; }
 
     bool HandlesEvent(EventTriggerType kind) const override;

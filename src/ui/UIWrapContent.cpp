@@ -58,11 +58,12 @@ void UIWrapContent::ResetPosition(int index) {
 
 void UIWrapContent::Init() {
     m_MaxRow = RowsOf(m_MaxCount, m_OneRowCount);
-    m_ScrollRect = gameObject()->GetComponent<ScrollRect>();
-    m_GroupRectTran = m_ScrollRect ? m_ScrollRect->content() : nullptr;
-    RectTransform* content = m_GroupRectTran.get();
+    ScrollRect* scroll = gameObject()->GetComponent<ScrollRect>();
+    m_ScrollRect = scroll;
+    m_GroupRectTran = scroll ? scroll->content() : nullptr;
+    RectTransform* content = m_GroupRectTran.Get();
     if (!content) return;
-    glm::vec4 view = m_ScrollRect->viewRect()->rect();
+    glm::vec4 view = scroll->viewRect()->rect();
     m_ScrollViewSize = {view.z, view.w};
     const int rows = static_cast<int>(std::ceil(m_ScrollViewSize.y / m_ItemHeigh));
     m_ShowItemCount = rows * m_OneRowCount;
@@ -73,14 +74,16 @@ void UIWrapContent::Init() {
     ResetItemPosition();
     m_CurrentRaw = 0;
     // A new notification: whatever listened before is dropped.
-    m_ScrollRect->SetOnValueChanged(std::make_shared<ScrollRect::ScrollRectEvent>());
-    m_ScrollRect->onValueChanged().AddListener([self = WidgetRef<UIWrapContent>(this)](glm::vec2 v) {
-        if (UIWrapContent* w = self.get()) w->OnValueFunc(v);
+    scroll = m_ScrollRect.Get();  // the cells' callbacks may have destroyed it
+    if (!scroll) return;
+    scroll->SetOnValueChanged(std::make_shared<ScrollRect::ScrollRectEvent>());
+    scroll->onValueChanged().AddListener([self = Handle<UIWrapContent>(this)](glm::vec2 v) {
+        if (UIWrapContent* w = self.Get()) w->OnValueFunc(v);
     });
 }
 
 void UIWrapContent::Reset() {
-    RectTransform* content = m_GroupRectTran.get();
+    RectTransform* content = m_GroupRectTran.Get();
     if (!content) return;
     SetScrollEnabled(false);
     ResetItemState();
@@ -92,21 +95,21 @@ void UIWrapContent::Reset() {
 }
 
 void UIWrapContent::ResetItemState() {
-    RectTransform* content = m_GroupRectTran.get();
+    RectTransform* content = m_GroupRectTran.Get();
     if (!content) return;
     for (int i = 0; i < m_ItemCount; ++i)
         if (Transform* cell = content->GetChild(i)) cell->gameObject()->SetActive(i < m_MaxCount);
 }
 
 void UIWrapContent::SetContentSize(Axis axis, int count) {
-    RectTransform* content = m_GroupRectTran.get();
+    RectTransform* content = m_GroupRectTran.Get();
     if (axis != Axis::Vertical || !content) return;
     m_ContentSize = {content->rect().z, m_ItemHeigh * static_cast<float>(count)};
     content->SetSizeWithCurrentAnchors(Axis::Vertical, m_ContentSize.y);
 }
 
 void UIWrapContent::ResetItemPosition() {
-    RectTransform* content = m_GroupRectTran.get();
+    RectTransform* content = m_GroupRectTran.Get();
     if (!content) return;
     for (int i = 0; i < m_ItemCount; ++i) {
         Transform* cell = content->GetChild(i);
@@ -118,7 +121,7 @@ void UIWrapContent::ResetItemPosition() {
 
 void UIWrapContent::OnValueFunc(glm::vec2) {
     if (m_ShowItemCount >= m_MaxCount) return;  // everything fits
-    RectTransform* content = m_GroupRectTran.get();
+    RectTransform* content = m_GroupRectTran.Get();
     if (!content) return;
     const int c = m_OneRowCount;
     const float h = m_ItemHeigh;
@@ -163,7 +166,7 @@ void UIWrapContent::OnValueFunc(glm::vec2) {
 }
 
 void UIWrapContent::ResetToIndex(int index) {
-    RectTransform* content = m_GroupRectTran.get();
+    RectTransform* content = m_GroupRectTran.Get();
     if (!content) return;
     SetScrollEnabled(false);
     ResetItemState();
@@ -200,7 +203,7 @@ void UIWrapContent::Place(Transform* cell, glm::vec2 position) const {
 }
 
 void UIWrapContent::SetScrollEnabled(bool enabled) const {
-    if (ScrollRect* s = m_ScrollRect.get()) s->SetEnabled(enabled);
+    if (ScrollRect* s = m_ScrollRect.Get()) s->SetEnabled(enabled);
 }
 
 }  // namespace gs

@@ -24,7 +24,7 @@
 #include "engine/ui/UIEvent.h"
 #include "engine/uikit/ScrollRect.h"
 #include "scripting/lua/LuaRef.h"
-#include "ui/WidgetRef.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -34,7 +34,8 @@ public:
     using OnItemShowDelegate = std::function<void(const lua::LuaRef& luaTable, Transform* tran, int index, int realIndex)>;
     using OnItemShowEvent = UIEvent<const lua::LuaRef&, Transform*, int, int>;
 
-    std::string_view TypeName() const override { return "UIWrapContent"; }
+    static constexpr std::string_view kTypeName = "UIWrapContent";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: m_ItemHeigh, m_ItemWidth (above 0), m_OneRowCount (at least 1).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
@@ -43,8 +44,8 @@ public:
     float m_ItemWidth = 100.0f;
     int m_MaxCount = 0;
     int m_OneRowCount = 1;
-    WidgetRef<ScrollRect> m_ScrollRect;
-    WidgetRef<RectTransform> m_GroupRectTran;
+    Handle<ScrollRect> m_ScrollRect;
+    Handle<RectTransform> m_GroupRectTran;
     glm::vec2 m_ScrollViewSize{0.0f};
     int m_ShowItemCount = 0;
     int m_ItemCount = 0;

@@ -11,12 +11,12 @@
 namespace gs {
 
 void RegisterWidgetComponents() {
-    ComponentRegistry::Register<UIWrapContent>("UIWrapContent");
-    ComponentRegistry::Register<UIChatList>("UIChatList");
-    ComponentRegistry::Register<CustomtLoopScrollRect>("CustomtLoopScrollRect");
-    ComponentRegistry::Register<UIDragItem>("UIDragItem");
-    ComponentRegistry::Register<UIDragView>("UIDragView");
-    ComponentRegistry::Register<PageView>("PageView");
+    ComponentRegistry::Register<UIWrapContent>();
+    ComponentRegistry::Register<UIChatList>();
+    ComponentRegistry::Register<CustomtLoopScrollRect>();
+    ComponentRegistry::Register<UIDragItem>();
+    ComponentRegistry::Register<UIDragView>();
+    ComponentRegistry::Register<PageView>();
 }
 
 }  // namespace gs

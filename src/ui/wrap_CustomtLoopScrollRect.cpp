@@ -10,13 +10,13 @@ namespace gs {
 
 void RegisterCustomtLoopScrollRect(lua_State* L) {
     using D = UIDragItem;
-    lua::ClassBuilder<D>(L, "UIDragItem")
+    lua::ClassBuilder<D>(L, D::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("CenterOffsetX", &D::CenterOffsetX, &D::SetCenterOffsetX)
         .Property("RealIndex", &D::RealIndex, &D::SetRealIndex)
         .Property("Position", [](D& d) { return d.Position(); })
-        .Property("m_RectTran", [](const D& d) { return d.m_RectTran.get(); })
+        .Property("m_RectTran", [](const D& d) { return d.m_RectTran.Get(); })
         .Field("m_RealIndex", &D::m_RealIndex)
         .Field("m_CenterOffsetX", &D::m_CenterOffsetX)
         .Method("SetPosion", &D::SetPosion)
@@ -24,16 +24,16 @@ void RegisterCustomtLoopScrollRect(lua_State* L) {
         .Method("SetAngleZ", &D::SetAngleZ);
 
     using S = CustomtLoopScrollRect;
-    lua::ClassBuilder<UIDragView>(L, "UIDragView")
+    lua::ClassBuilder<UIDragView>(L, UIDragView::kTypeName)
         .Base<EventTrigger>()
         .Base<Component>()
         .Base<Object>()
-        .Property("m_Scroll", [](const UIDragView& v) { return v.m_Scroll.get(); })
+        .Property("m_Scroll", [](const UIDragView& v) { return v.m_Scroll.Get(); })
         .Method("SetScrollView", &UIDragView::SetScrollView);
 
     using Center = widgets::LuaListener<int>;
     using Item = widgets::LuaListener<Transform*, int>;
-    lua::ClassBuilder<S>(L, "CustomtLoopScrollRect")
+    lua::ClassBuilder<S>(L, S::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("SetLuaTable",
@@ -55,7 +55,7 @@ void RegisterCustomtLoopScrollRect(lua_State* L) {
         .Property("m_DrageItems",
                   [](const S& s) {
                       std::vector<UIDragItem*> out;
-                      for (const auto& r : s.m_DrageItems) out.push_back(r.get());
+                      for (const auto& r : s.m_DrageItems) out.push_back(r.Get());
                       return out;
                   })
         .Field("m_CellWidth", &S::m_CellWidth)
@@ -68,7 +68,7 @@ void RegisterCustomtLoopScrollRect(lua_State* L) {
         .ReadOnlyField("m_ItemCount", &S::m_ItemCount)
         .ReadOnlyField("m_Factor", &S::m_Factor)
         .ReadOnlyField("m_TotalWidth", &S::m_TotalWidth)
-        .Property("m_DragView", [](const S& s) { return s.m_DragView.get(); })
+        .Property("m_DragView", [](const S& s) { return s.m_DragView.Get(); })
         .ReadOnlyField("m_IsDraging", &S::m_IsDraging)
         .ReadOnlyField("m_IsStopMove", &S::m_IsStopMove)
         .ReadOnlyField("m_IsMoving", &S::m_IsMoving)

@@ -12,7 +12,7 @@ namespace gs {
 void RegisterPageView(lua_State* L) {
     using P = PageView;
     using Changed = widgets::LuaListener<int>;
-    lua::ClassBuilder<P>(L, "PageView")
+    lua::ClassBuilder<P>(L, P::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("SetLuaTable", [](P& p, lua::LuaRef table, Changed fn) {
@@ -28,7 +28,7 @@ void RegisterPageView(lua_State* L) {
         .Field("smooting", &P::smooting)
         .Field("sensitivity", &P::sensitivity)
         .Field("width", &P::width)
-        .Property("rect", [](const P& p) { return p.rect.get(); })
+        .Property("rect", [](const P& p) { return p.rect.Get(); })
         .ReadOnlyField("targethorizontal", &P::targethorizontal)
         .ReadOnlyField("isDrag", &P::isDrag)
         .Property("posList", [](const P& p) { return p.posList; })

@@ -10,7 +10,7 @@ namespace gs {
 void RegisterUIChatList(lua_State* L) {
     using C = UIChatList;
     using Show = widgets::LuaListener<Transform*, int, int, bool>;
-    lua::ClassBuilder<C>(L, "UIChatList")
+    lua::ClassBuilder<C>(L, C::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("GetNeedCeilCount", &C::GetNeedCeilCount)
@@ -28,11 +28,11 @@ void RegisterUIChatList(lua_State* L) {
                       if (!(h > 0.0f)) throw std::runtime_error("mMinItemHeight must be above 0");
                       c.mMinItemHeight = h;
                   })
-        .Property("mTemplate", [](const C& c) { return c.mTemplate.get(); },
+        .Property("mTemplate", [](const C& c) { return c.mTemplate.Get(); },
                   [](C& c, RectTransform* t) { c.mTemplate = t; })
         .Property("mCellHeighList", [](const C& c) { return c.mCellHeighList; })
-        .Property("mScrollRect", [](const C& c) { return c.mScrollRect.get(); })
-        .Property("mGroupRectTran", [](const C& c) { return c.mGroupRectTran.get(); })
+        .Property("mScrollRect", [](const C& c) { return c.mScrollRect.Get(); })
+        .Property("mGroupRectTran", [](const C& c) { return c.mGroupRectTran.Get(); })
         .ReadOnlyField("mItemCount", &C::mItemCount)
         .ReadOnlyField("mMaxCount", &C::mMaxCount)
         .ReadOnlyField("mContentStartPosY", &C::mContentStartPosY)

@@ -10,7 +10,7 @@ namespace gs {
 void RegisterUIWrapContent(lua_State* L) {
     using W = UIWrapContent;
     using Show = widgets::LuaListener<Transform*, int, int>;
-    lua::ClassBuilder<W>(L, "UIWrapContent")
+    lua::ClassBuilder<W>(L, W::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("GetNeedCeilCount", &W::GetNeedCeilCount)
@@ -32,8 +32,8 @@ void RegisterUIWrapContent(lua_State* L) {
                       w.m_OneRowCount = n;
                   })
         .ReadOnlyField("m_MaxCount", &W::m_MaxCount)
-        .Property("m_ScrollRect", [](const W& w) { return w.m_ScrollRect.get(); })
-        .Property("m_GroupRectTran", [](const W& w) { return w.m_GroupRectTran.get(); })
+        .Property("m_ScrollRect", [](const W& w) { return w.m_ScrollRect.Get(); })
+        .Property("m_GroupRectTran", [](const W& w) { return w.m_GroupRectTran.Get(); })
         .ReadOnlyField("m_ScrollViewSize", &W::m_ScrollViewSize)
         .ReadOnlyField("m_ShowItemCount", &W::m_ShowItemCount)
         .ReadOnlyField("m_ItemCount", &W::m_ItemCount)

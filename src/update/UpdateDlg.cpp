@@ -14,15 +14,10 @@
 namespace gs {
 
 namespace {
-void ReadRef(const nlohmann::json& f, const char* name, const ObjectResolver& refs, std::weak_ptr<Object>& out) {
+void ReadRef(const nlohmann::json& f, const char* name, const ObjectResolver& refs, Handle<GameObject>& out) {
     if (!f.is_object()) return;
     if (auto it = f.find(name); it != f.end())
-        if (GameObject* go = refs.Resolve(*it)) out = go->weak_from_this();
-}
-
-GameObject* Alive(const std::weak_ptr<Object>& w) {
-    auto go = std::dynamic_pointer_cast<GameObject>(w.lock());
-    return go && !go->IsDestroyed() ? go.get() : nullptr;
+        if (GameObject* go = refs.Resolve(*it)) out = go;
 }
 
 std::string Size(int n) {
@@ -62,13 +57,13 @@ std::string UpdateDlg::GetUnzipStr(float unzipProg) {
     return "Decompress... " + FormatNumber(static_cast<double>(unzipProg) * 100.0) + "%";
 }
 
-Text* UpdateDlg::LabelOf(const std::weak_ptr<Object>& obj) {
-    GameObject* go = Alive(obj);
+Text* UpdateDlg::LabelOf(const Handle<GameObject>& obj) {
+    GameObject* go = obj.Get();
     return go ? go->GetComponent<Text>() : nullptr;
 }
 
 void UpdateDlg::SetFill(float amount) const {
-    GameObject* go = Alive(mProgress);
+    GameObject* go = mProgress.Get();
     if (Image* bar = go ? go->GetComponent<Image>() : nullptr) bar->SetFillAmount(amount);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -20,7 +21,8 @@ class Text;
 
 class UpdateDlg : public Component {
 public:
-    std::string_view TypeName() const override { return "UpdateDlg"; }
+    static constexpr std::string_view kTypeName = "UpdateDlg";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     void Update() override;
@@ -35,13 +37,13 @@ public:
     // zeros: 1.5 -> "1.5", 2.0 -> "2", 0.125 -> "0.12".
     static std::string FormatNumber(double value);
 
-    std::weak_ptr<Object> mLocalVerObj;
-    std::weak_ptr<Object> mRemoteVerObj;
-    std::weak_ptr<Object> mUpdateStatus;
-    std::weak_ptr<Object> mProgress;
+    Handle<GameObject> mLocalVerObj;
+    Handle<GameObject> mRemoteVerObj;
+    Handle<GameObject> mUpdateStatus;
+    Handle<GameObject> mProgress;
 
 private:
-    static Text* LabelOf(const std::weak_ptr<Object>& obj);
+    static Text* LabelOf(const Handle<GameObject>& obj);
     void SetFill(float amount) const;
 };
 

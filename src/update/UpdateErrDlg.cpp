@@ -11,7 +11,7 @@ namespace gs {
 
 void UpdateErrDlg::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     if (auto it = f.find("info"); it != f.end())
-        if (GameObject* go = refs.Resolve(*it)) info = go->weak_from_this();
+        if (GameObject* go = refs.Resolve(*it)) info = go;
 }
 
 bool UpdateErrDlg::InvokeOperation(std::string_view name) {
@@ -28,8 +28,8 @@ bool UpdateErrDlg::InvokeOperation(std::string_view name) {
 }
 
 void UpdateErrDlg::SetError(const std::string& err) {
-    auto go = std::dynamic_pointer_cast<GameObject>(info.lock());
-    if (!go || go->IsDestroyed()) return;
+    GameObject* go = info.Get();
+    if (!go) return;
     if (Text* label = go->GetComponent<Text>()) label->text = err;
 }
 

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
 class UpdateErrDlg : public Component {
 public:
-    std::string_view TypeName() const override { return "UpdateErrDlg"; }
+    static constexpr std::string_view kTypeName = "UpdateErrDlg";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
     // "Retry", "Close" and "Cancel".
@@ -29,7 +31,7 @@ public:
     // Quits the application.
     void Cancel();
 
-    std::weak_ptr<Object> info;
+    Handle<GameObject> info;
 };
 
 }  // namespace gs

@@ -447,8 +447,8 @@ GameObject* UpdateManager::InstantiateDialog(const char* templatePath) {
 }
 
 void UpdateManager::OpenUpdateDlg() {
-    if (auto open = mUpdateDlg.lock(); open && !open->IsDestroyed()) return;
-    if (GameObject* dlg = InstantiateDialog("Prefabs/UpdateDlg")) mUpdateDlg = dlg->weak_from_this();
+    if (mUpdateDlg.Get()) return;
+    if (GameObject* dlg = InstantiateDialog("Prefabs/UpdateDlg")) mUpdateDlg = dlg;
 }
 
 // ---- packs ----

@@ -41,6 +41,7 @@
 #include <string_view>
 #include <thread>
 
+#include "engine/core/Handle.h"
 #include "shell/LoadUpdateAssetType.h"
 #include "shell/Singleton.h"
 #include "update/HttpDownload.h"
@@ -200,7 +201,7 @@ private:
     std::optional<Pack> mPackInWork;
     std::int64_t mPrevCv = 0;
     std::shared_ptr<const std::string> mPrevCvs;
-    std::weak_ptr<Object> mUpdateDlg;
+    Handle<GameObject> mUpdateDlg;
     std::thread mWorker;
     // Expires with this instance: queued work and late file callbacks check it.
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);

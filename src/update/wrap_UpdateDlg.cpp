@@ -5,7 +5,7 @@
 namespace gs {
 
 void RegisterUpdateDlg(lua_State* L) {
-    lua::ClassBuilder<UpdateDlg>(L, "UpdateDlg")
+    lua::ClassBuilder<UpdateDlg>(L, UpdateDlg::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Static("GetDownloadPackStr", &UpdateDlg::GetDownloadPackStr)

@@ -5,7 +5,7 @@
 namespace gs {
 
 void RegisterUpdateErrDlg(lua_State* L) {
-    lua::ClassBuilder<UpdateErrDlg>(L, "UpdateErrDlg")
+    lua::ClassBuilder<UpdateErrDlg>(L, UpdateErrDlg::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Method("SetError", &UpdateErrDlg::SetError)

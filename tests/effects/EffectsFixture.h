@@ -27,7 +27,7 @@ protected:
         World::ResetForTests(kStep);
         RegisterAnimationComponents();
         RegisterEffectsComponents();
-        ComponentRegistry::Register<Graphic>("Graphic");
+        ComponentRegistry::Register<Graphic>();
     }
     void TearDown() override { World::ResetForTests(); }
 

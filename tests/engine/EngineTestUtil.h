@@ -37,12 +37,16 @@ inline std::vector<std::string> TakeJournal() {
 // when there is none, at once).
 class Probe : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Probe";
+    std::string_view TypeName() const override { return kTypeName; }
+
     Probe() = default;
     explicit Probe(std::string t) : tag(std::move(t)) {}
 
     std::string tag;
     GameObject* target = nullptr;
     std::string destroyIn;
+    unsigned steps = kUpdate | kLateUpdate | kGUI;
     std::function<void(Probe&)> onAwake, onStart, onUpdate;
 
     std::string Tag() const { return tag.empty() ? gameObject()->GetName() : tag; }
@@ -70,6 +74,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    unsigned Steps() const override { return steps; }
 
 private:
     void Note(const char* step) {
@@ -91,15 +96,19 @@ inline long CountPrefix(const std::vector<std::string>& lines, const std::string
 }
 
 // A second component type, for lookups by type.
-class Marker : public Component {};
+class Marker : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Marker";
+    std::string_view TypeName() const override { return kTypeName; }
+};
 
 // A fresh world and journal per test; Probe and Marker are known to documents.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::ResetForTests();
-        ComponentRegistry::Register<Probe>("Probe");
-        ComponentRegistry::Register<Marker>("Marker");
+        ComponentRegistry::Register<Probe>();
+        ComponentRegistry::Register<Marker>();
         TakeJournal();
     }
     void TearDown() override {

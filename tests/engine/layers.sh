@@ -17,6 +17,7 @@ declare -A below=(
   [ui]="core input assets render text"
   [uikit]="core assets render text ui"
   [animation]="core assets render ui"
+  [audio]="core assets render"
   [capture]="core assets render text ui uikit animation"
 )
 

@@ -45,11 +45,11 @@ protected:
         gs::Screen::SetDeviceSize(720, 1280);
         gs::RegisterRenderComponents();
         gs::RegisterUIComponents();
-        gs::ComponentRegistry::Register<gs::LuaBehaviour>("LuaBehaviour");
-        gs::ComponentRegistry::Register<gs::EventTrigger>("EventTrigger");
-        gs::ComponentRegistry::Register<gs::Button>("Button");
-        gs::ComponentRegistry::Register<gs::Graphic>("Graphic");
-        gs::ComponentRegistry::Register<gs::EventSystem>("EventSystem");
+        gs::ComponentRegistry::Register<gs::LuaBehaviour>();
+        gs::ComponentRegistry::Register<gs::EventTrigger>();
+        gs::ComponentRegistry::Register<gs::Button>();
+        gs::ComponentRegistry::Register<gs::Graphic>();
+        gs::ComponentRegistry::Register<gs::EventSystem>();
         gs::LuaManager::SetRegistrar([](lua_State* L) {
             gs::RegisterEngineCore(L);
             gs::RegisterEngineUI(L);

@@ -220,7 +220,7 @@ TEST_F(UIWrapContentTest, BadCountsAndSettingsAreRefused) {
     EXPECT_THROW(w->SetMaxCount(-1), std::invalid_argument);
     w->SetMaxCount(10);
     EXPECT_THROW(w->ResetPosition(-1), std::invalid_argument);
-    ComponentRegistry::Register<UIWrapContent>("UIWrapContent");
+    ComponentRegistry::Register<UIWrapContent>();
     for (const char* fields : {R"({"m_OneRowCount": 0})", R"({"m_ItemHeigh": 0})"}) {
         auto doc = nlohmann::json::parse(R"({"name": "L", "rect": true, "components": [{"type": "UIWrapContent"}]})");
         doc["components"][0]["fields"] = nlohmann::json::parse(fields);

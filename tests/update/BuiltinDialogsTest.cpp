@@ -12,8 +12,8 @@ protected:
         UpdateFixture::SetUp();
         fs::remove_all(Assets() / "builtin");
     }
-    static std::string Label(const std::weak_ptr<Object>& ref) {
-        auto go = std::dynamic_pointer_cast<GameObject>(ref.lock());
+    static std::string Label(const Handle<GameObject>& ref) {
+        GameObject* go = ref.Get();
         return go ? go->GetComponent<Text>()->text : "<no label>";
     }
 };

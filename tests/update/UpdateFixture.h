@@ -175,7 +175,7 @@ protected:
     std::string ErrText() const {
         UpdateErrDlg* d = ErrDlg();
         if (!d) return "<no dialog>";
-        auto go = std::dynamic_pointer_cast<GameObject>(d->info.lock());
+        GameObject* go = d->info.Get();
         return go ? go->GetComponent<Text>()->text : "<no label>";
     }
     // Clicks a button of the newest error dialog.

@@ -54,7 +54,7 @@ TEST_P(PackSelection, AppliesTheChosenPacksInOrder) {
     std::vector<std::string> newest;
     ASSERT_TRUE(RunUntil([&] {
         for (UpdateDlg* d : All<UpdateDlg>()) {
-            auto go = std::dynamic_pointer_cast<GameObject>(d->mRemoteVerObj.lock());
+            GameObject* go = d->mRemoteVerObj.Get();
             // Shown from the dialog's first frame on.
             if (go && !go->GetComponent<Text>()->text.empty()) newest.push_back(go->GetComponent<Text>()->text);
         }

@@ -6,7 +6,7 @@
 namespace gs {
 
 void RegisterAnimationComponents() {
-    ComponentRegistry::Register<Light>("Light");
+    ComponentRegistry::Register<Light>();
 }
 
 }  // namespace gs

@@ -6,29 +6,21 @@
 
 namespace gs {
 
-namespace {
-template <class T>
-T* Live(const std::weak_ptr<Object>& weak) {
-    auto p = weak.lock();
-    return p && !p->IsDestroyed() ? static_cast<T*>(p.get()) : nullptr;
-}
-}  // namespace
-
 ColorTargets::ColorTargets(const GameObject& go, Mode, bool isUI, const std::string&) {
     if (isUI) {
-        for (Graphic* g : go.GetComponentsInChildren<Graphic>(true)) mTargets.push_back({Kind::Graphic, g->weak_from_this()});
+        for (Graphic* g : go.GetComponentsInChildren<Graphic>(true)) mTargets.push_back({Kind::Graphic, g, nullptr});
     } else if (auto* light = go.GetComponent<Light>()) {
-        mTargets.push_back({Kind::Light, light->weak_from_this()});
+        mTargets.push_back({Kind::Light, nullptr, light});
     }
 }
 
 bool ColorTargets::Read(const Target& t, glm::vec4& out) {
     switch (t.kind) {
         case Kind::Graphic:
-            if (auto* g = Live<Graphic>(t.object)) return out = g->color, true;
+            if (auto* g = t.graphic.Get()) return out = g->color, true;
             return false;
         case Kind::Light:
-            if (auto* l = Live<Light>(t.object)) return out = l->color, true;
+            if (auto* l = t.light.Get()) return out = l->color, true;
             return false;
     }
     return false;
@@ -37,10 +29,10 @@ bool ColorTargets::Read(const Target& t, glm::vec4& out) {
 void ColorTargets::Write(const Target& t, const glm::vec4& c) {
     switch (t.kind) {
         case Kind::Graphic:
-            if (auto* g = Live<Graphic>(t.object)) g->color = c;
+            if (auto* g = t.graphic.Get()) g->color = c;
             break;
         case Kind::Light:
-            if (auto* l = Live<Light>(t.object)) l->color = c;
+            if (auto* l = t.light.Get()) l->color = c;
             break;
     }
 }

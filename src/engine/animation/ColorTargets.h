@@ -16,10 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
+
 namespace gs {
 
 class GameObject;
-class Object;
+class Graphic;
+class Light;
 
 class ColorTargets {
 public:
@@ -40,7 +43,8 @@ private:
     enum class Kind { Graphic, Light };
     struct Target {
         Kind kind;
-        std::weak_ptr<Object> object;
+        Handle<Graphic> graphic;
+        Handle<Light> light;
     };
     static bool Read(const Target& t, glm::vec4& out);
     static void Write(const Target& t, const glm::vec4& color);

@@ -9,7 +9,8 @@ namespace gs {
 
 class Light : public Component {
 public:
-    std::string_view TypeName() const override { return "Light"; }
+    static constexpr std::string_view kTypeName = "Light";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: color ([r, g, b, a]), intensity, range.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

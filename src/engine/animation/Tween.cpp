@@ -126,10 +126,10 @@ void Tween::Apply(float t) {
 void Tween::Finish() {
     mDone = true;
     auto report = std::move(mArgs.onComplete);
-    auto to = mArgs.reportTo.lock();
+    Handle<Object> to = mArgs.reportTo;
     std::string name = mArgs.name;
     World::Main().Destroy(this);
-    if (report && to && !to->IsDestroyed()) report(name);
+    if (report && to.Get()) report(name);
 }
 
 void Tween::Kill() {

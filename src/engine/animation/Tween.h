@@ -28,7 +28,8 @@ class Tween : public Component {
 public:
     enum class Kind { FadeAlpha, ChangeColor, Move, RotateTo, RotateBy, Scale, ShakePosition };
 
-    std::string_view TypeName() const override { return "Tween"; }
+    static constexpr std::string_view kTypeName = "Tween";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     void Update() override;
 

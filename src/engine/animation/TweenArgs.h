@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Object.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -43,7 +43,7 @@ struct TweenArgs {
     std::string namedColorValue = "_Color";
     // Called once when the last pass ends, while `reportTo` lives; a stopped
     // tween reports nothing.
-    std::weak_ptr<Object> reportTo;
+    Handle<Object> reportTo;
     std::function<void(std::string_view name)> onComplete;
 };
 

@@ -25,6 +25,11 @@ namespace gs {
 namespace {
 bool gLoose = false;
 
+std::map<PackKind, AssetBundle::KindReader>& KindReaders() {
+    static std::map<PackKind, AssetBundle::KindReader> readers;
+    return readers;
+}
+
 // Packs opened and not yet let go of, in the order they were opened.
 std::vector<std::weak_ptr<AssetBundle>>& OpenBundles() {
     static std::vector<std::weak_ptr<AssetBundle>> open;
@@ -97,6 +102,8 @@ std::shared_ptr<AssetBundle> OpenPack(const std::string& path) {
 }
 }  // namespace
 
+void AssetBundle::SetKindReader(PackKind kind, KindReader reader) { KindReaders()[kind] = std::move(reader); }
+
 void AssetBundle::SetLooseFilesAllowed(bool allowed) { gLoose = allowed; }
 bool AssetBundle::LooseFilesAllowed() { return gLoose; }
 
@@ -168,6 +175,13 @@ std::shared_ptr<Object> AssetBundle::Materialise(std::size_t index) {
                 obj = std::make_shared<AssetBundleManifest>(std::move(direct));
             }
             break;
+        case PackKind::Audio: {
+            auto reader = KindReaders().find(item.kind);
+            std::string why = "no reader for " + std::string(PackKindName(item.kind)) + " objects";
+            if (reader != KindReaders().end()) obj = reader->second(item.name, std::move(data), &why);
+            if (!obj) Console::LogError("pack " + mPath + ": object '" + item.name + "': " + why);
+            break;
+        }
     }
     mLoaded[index] = obj;
     return obj;

@@ -7,6 +7,7 @@
 // not a pack serves as a pack holding one text object named after the file.
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,12 +30,20 @@ public:
     // documents' {"asset": ...} references resolve through.
     static std::shared_ptr<Object> FindLoadedAsset(const std::string& pack, const std::string& name);
 
+    // Makes the objects of a kind that a module above this one decodes (audio
+    // clips): given an entry's name and bytes, the object, or nullptr with
+    // the reason in `error`. Set at start; an entry of a kind without a
+    // reader gives no object, with a console error.
+    using KindReader = std::function<std::shared_ptr<Object>(const std::string& name, std::string bytes, std::string* error)>;
+    static void SetKindReader(PackKind kind, KindReader reader);
+
     static void SetLooseFilesAllowed(bool allowed);
     static bool LooseFilesAllowed();
 
     AssetBundle(std::string path, AssetPack pack);
     ~AssetBundle() override;
-    std::string_view TypeName() const override { return "AssetBundle"; }
+    static constexpr std::string_view kTypeName = "AssetBundle";
+    std::string_view TypeName() const override { return kTypeName; }
 
     const std::string& path() const { return mPath; }
     bool isOpen() const { return mOpen; }

@@ -13,7 +13,8 @@ class AssetBundleManifest : public Object {
 public:
     explicit AssetBundleManifest(std::map<std::string, std::vector<std::string>> direct)
         : Object("AssetBundleManifest"), mDirect(std::move(direct)) {}
-    std::string_view TypeName() const override { return "AssetBundleManifest"; }
+    static constexpr std::string_view kTypeName = "AssetBundleManifest";
+    std::string_view TypeName() const override { return kTypeName; }
 
     // Every pack `path` depends on, directly or indirectly, each once, in the
     // order of a depth-first walk of the declared lists. Cycles end the walk.

@@ -41,12 +41,13 @@ std::string_view PackKindName(PackKind kind) {
         case PackKind::Texture: return "texture";
         case PackKind::Sprite: return "sprite";
         case PackKind::Manifest: return "manifest";
+        case PackKind::Audio: return "audio";
     }
     return "unknown";
 }
 
 std::optional<PackKind> PackKindFromName(std::string_view name) {
-    for (int k = 1; k <= 6; ++k) {
+    for (int k = 1; k <= kLastPackKind; ++k) {
         auto kind = static_cast<PackKind>(k);
         if (PackKindName(kind) == name) return kind;
     }
@@ -82,7 +83,7 @@ std::optional<std::string> ReadIndex(std::uint64_t size, const Take& take, std::
         std::uint32_t offset = Le32(*record, 4);
         std::uint32_t dataSize = Le32(*record, 8);
         at += kRecord;
-        if (kind < 1 || kind > 6) return "entry " + std::to_string(i) + " has unknown kind " + std::to_string(kind);
+        if (kind < 1 || kind > kLastPackKind) return "entry " + std::to_string(i) + " has unknown kind " + std::to_string(kind);
         if (at + nameLen > AssetPack::kMaxIndexBytes)
             return "index larger than " + std::to_string(AssetPack::kMaxIndexBytes >> 20) + " MiB";
         auto name = take(nameLen);

@@ -31,7 +31,9 @@ enum class PackKind : std::uint8_t {
     Texture = 4,   // PNG bytes
     Sprite = 5,    // JSON {"texture": name, "rect": [x, y, w, h]}
     Manifest = 6,  // JSON {"packs": {path: [direct dependency paths]}}
+    Audio = 7,     // a sound file (WAV, Ogg Vorbis), decoded by the audio module
 };
+inline constexpr int kLastPackKind = 7;
 
 // Printable name of a kind ("text", "template", ...); "unknown" otherwise.
 std::string_view PackKindName(PackKind kind);

@@ -10,7 +10,8 @@ namespace gs {
 class SceneAsset : public Object {
 public:
     SceneAsset(std::string name, nlohmann::json doc) : Object(std::move(name)), mDoc(std::move(doc)) {}
-    std::string_view TypeName() const override { return "SceneAsset"; }
+    static constexpr std::string_view kTypeName = "SceneAsset";
+    std::string_view TypeName() const override { return kTypeName; }
     const nlohmann::json& document() const { return mDoc; }
 
 private:

@@ -221,6 +221,8 @@ std::vector<PackEntry> SourceTree::PackEntries(const fs::path& dir) {
             entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJsonFile(file).dump()});
         } else if (EndsWith(Lower(name), ".png")) {
             entries.push_back({PackKind::Texture, file.stem().string(), ReadAll(file)});
+        } else if (EndsWith(Lower(name), ".wav") || EndsWith(Lower(name), ".ogg")) {
+            entries.push_back({PackKind::Audio, file.stem().string(), ReadAll(file)});
         } else {
             entries.push_back({PackKind::Text, name, ReadAll(file)});
         }

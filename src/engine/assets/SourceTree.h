@@ -76,8 +76,9 @@ public:
     // The lower-cased "depends" list of dir/pack.json.
     static std::vector<std::string> PackDepends(const std::filesystem::path& dir);
     // The objects of the pack made of `dir`: Name.template.json, .scene.json,
-    // .sprite.json, .png and any other file as text; pictures first, so that
-    // a sprite cut from a picture of the same name comes after it.
+    // .sprite.json, .png, .wav and .ogg (sounds) and any other file as text;
+    // pictures first, so that a sprite cut from a picture of the same name
+    // comes after it.
     static std::vector<PackEntry> PackEntries(const std::filesystem::path& dir);
     // The manifest document {"packs": {path: [deps]}} of every pack directory.
     static std::string ManifestOf(const std::filesystem::path& packsDir);

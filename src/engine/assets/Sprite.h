@@ -25,7 +25,8 @@ public:
           mBorder(border),
           mPixelsPerUnit(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
           mPivot(pivot) {}
-    std::string_view TypeName() const override { return "Sprite"; }
+    static constexpr std::string_view kTypeName = "Sprite";
+    std::string_view TypeName() const override { return kTypeName; }
     const std::shared_ptr<Texture2D>& texture() const { return mTexture; }
     // x, y, width, height in texture pixels.
     glm::vec4 rect() const { return mRect; }

@@ -9,7 +9,8 @@ namespace gs {
 class TextAsset : public Object {
 public:
     TextAsset(std::string name, std::string bytes) : Object(std::move(name)), mBytes(std::move(bytes)) {}
-    std::string_view TypeName() const override { return "TextAsset"; }
+    static constexpr std::string_view kTypeName = "TextAsset";
+    std::string_view TypeName() const override { return kTypeName; }
     const std::string& bytes() const { return mBytes; }
     const std::string& text() const { return mBytes; }
 

@@ -20,7 +20,8 @@ public:
     // row first (a shorter buffer is padded with transparent black).
     Texture2D(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
-    std::string_view TypeName() const override { return "Texture2D"; }
+    static constexpr std::string_view kTypeName = "Texture2D";
+    std::string_view TypeName() const override { return kTypeName; }
     const std::string& bytes() const { return mBytes; }
     int width() const { return mWidth; }
     int height() const { return mHeight; }

@@ -5,6 +5,10 @@
 // frame, LateUpdate after every frame's updates, OnGUI in the immediate-mode
 // pass, OnDisable, and OnDestroy at destruction; OnApplicationPause on pause
 // and resume of the application.
+//
+// Each concrete component names itself once, in kTypeName: documents, the
+// component registry (ComponentRegistry::Register<T>()) and the script
+// surface all take that name, and TypeName() returns it.
 #include <nlohmann/json_fwd.hpp>
 
 #include <string_view>
@@ -23,7 +27,8 @@ public:
     Component();
     ~Component() override;
 
-    std::string_view TypeName() const override { return "Component"; }
+    static constexpr std::string_view kTypeName = "Component";
+    std::string_view TypeName() const override { return kTypeName; }
 
     GameObject* gameObject() const { return mGameObject; }
     Transform* transform() const;
@@ -66,8 +71,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
-    // Which steps the component has: the world skips the others in its
-    // per-frame lists (many components have no per-frame work).
+    // Which per-frame steps the component has (Update, LateUpdate, OnGUI):
+    // the world calls only those. Read once, when the component enters the
+    // world; a component that overrides a step must list it here.
     enum StepFlags : unsigned { kUpdate = 1, kLateUpdate = 2, kGUI = 4 };
     virtual unsigned Steps() const { return kUpdate | kLateUpdate | kGUI; }
 
@@ -82,7 +88,8 @@ private:
     bool mEnableCalled = false;  // OnEnable ran and OnDisable is owed
     bool mDestroyPending = false;
     bool mTearingDown = false;  // OnDisable/OnDestroy under way or done
-    int mSlot = -1;  // index in the world's per-frame list
+    unsigned mSteps = 0;  // Steps(), read when it entered the world
+    int mSlot = -1;       // index in the world's per-frame list
 };
 
 }  // namespace gs

@@ -19,7 +19,8 @@ public:
     GameObject(std::string name, bool rect);
     ~GameObject() override;
 
-    std::string_view TypeName() const override { return "GameObject"; }
+    static constexpr std::string_view kTypeName = "GameObject";
+    std::string_view TypeName() const override { return kTypeName; }
 
     Transform* transform() const { return mTransform.get(); }
 

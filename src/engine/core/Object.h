@@ -1,7 +1,7 @@
 #pragma once
 // Base of everything the engine stand-in owns and hands out: scene objects,
 // components and assets. Owners hold std::shared_ptr; everyone else holds a
-// std::weak_ptr (see ObjectHandle), so a destroyed object is detectable from
+// a Handle (engine/core/Handle.h), so a destroyed object is detectable from
 // the outside without dangling.
 #include <cstdint>
 #include <memory>

@@ -24,7 +24,8 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
-    std::string_view TypeName() const override { return "RectTransform"; }
+    static constexpr std::string_view kTypeName = "RectTransform";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: anchoredPosition, sizeDelta, pivot, anchorMin, anchorMax, then
     // offsetMin and offsetMax (which move the edges the others gave).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -20,7 +20,8 @@ public:
 
 class Transform : public Component {
 public:
-    std::string_view TypeName() const override { return "Transform"; }
+    static constexpr std::string_view kTypeName = "Transform";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 

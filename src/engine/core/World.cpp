@@ -128,6 +128,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool re
 
 void World::Register(Component* c) {
     if (c->mSlot >= 0) return;
+    c->mSteps = c->Steps();
     c->mSlot = static_cast<int>(mComponents.size());
     mComponents.push_back(c);
 }
@@ -328,18 +329,18 @@ void World::DontDestroyOnLoad(Object* obj) {
 
 namespace {
 // The world owns the routine, so it outlives neither.
-Routine DestroyWhenDue(World* world, std::weak_ptr<Object> target, double at) {
+Routine DestroyWhenDue(World* world, Handle<Object> target, double at) {
     // A named awaiter: GCC 12 destroys a temporary awaiter holding a lambda twice.
     WaitUntil due{[at] { return Time::time() + 1e-5 >= at; }};
     co_await due;
-    if (auto obj = target.lock()) world->Destroy(obj.get());
+    if (Object* obj = target.Get()) world->Destroy(obj);
 }
 }  // namespace
 
 void World::Destroy(Object* obj, double seconds) {
     if (!obj) return;
     if (seconds <= 0.0) return Destroy(obj);
-    StartRoutine(nullptr, DestroyWhenDue(this, obj->weak_from_this(), Time::time() + seconds));
+    StartRoutine(nullptr, DestroyWhenDue(this, obj, Time::time() + seconds));
 }
 
 GameObject* World::Find(std::string_view name) const {
@@ -402,7 +403,7 @@ void World::StartRoutine(Component* owner, Routine routine) {
     e.handle = h;
     if (owner) {
         e.owned = true;
-        e.owner = owner->weak_from_this();
+        e.owner = owner;
         e.ownerRaw = owner;
     }
     mRoutines.push_back(std::move(e));
@@ -439,7 +440,7 @@ void World::StopRoutines(Component* owner) {
             // at its next waiting point.
             if (std::find(mRunning.begin(), mRunning.end(), r.handle) != mRunning.end()) {
                 r.ownerRaw = nullptr;
-                r.owner.reset();  // swept at its next waiting point
+                r.owner.Reset();  // swept at its next waiting point
                 continue;
             }
             r.handle.destroy();
@@ -473,8 +474,8 @@ void World::DestroyAll() {
     SweepDestroyed();
 }
 
-bool World::Steps(const Component* c) {
-    return c && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
+bool World::Runs(const Component* c, unsigned step) {
+    return c && (c->mSteps & step) && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
 }
 
 void World::Tick() {
@@ -518,7 +519,7 @@ void World::Tick() {
     }
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) RunStep(*c, "Update", [&] { c->Update(); });
+        if (Runs(c, Component::kUpdate)) RunStep(*c, "Update", [&] { c->Update(); });
     }
 
     // 4. Routines.
@@ -528,8 +529,7 @@ void World::Tick() {
             auto& r = mRoutines[i];
             if (!r.handle) continue;
             if (r.owned) {
-                auto owner = r.owner.lock();
-                if (!owner || owner->IsDestroyed()) {
+                if (!r.owner.Get()) {
                     r.handle.destroy();
                     r.handle = {};
                     continue;
@@ -547,12 +547,12 @@ void World::Tick() {
     n = mComponents.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (Runs(c, Component::kLateUpdate)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
     }
     GUI::BeginFrame();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];
-        if (Steps(c)) RunStep(*c, "OnGUI", [&] { c->OnGUI(); });
+        if (Runs(c, Component::kGUI)) RunStep(*c, "OnGUI", [&] { c->OnGUI(); });
     }
 
     // 7. Deferred destruction.

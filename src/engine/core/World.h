@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -140,14 +141,15 @@ private:
 
     struct RoutineEntry {
         Routine::Handle handle;
-        std::weak_ptr<Object> owner;
+        Handle<Component> owner;
         bool owned = false;
         Component* ownerRaw = nullptr;
     };
 
-    // A started, enabled component not itself marked for destruction (an
-    // object marked for destruction still gets this frame's calls).
-    static bool Steps(const Component* c);
+    // A started, enabled component that has the per-frame `step` and is not
+    // itself marked for destruction (an object marked for destruction still
+    // gets this frame's calls).
+    static bool Runs(const Component* c, unsigned step);
     void Register(Component* c);
     void Unregister(Component* c);
     void Awaken(GameObject* go);  // Awake/OnEnable for a new subtree

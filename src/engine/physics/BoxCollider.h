@@ -13,7 +13,8 @@ namespace gs {
 
 class BoxCollider : public Collider {
 public:
-    std::string_view TypeName() const override { return "BoxCollider"; }
+    static constexpr std::string_view kTypeName = "BoxCollider";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: center, size ([x, y, z]), isTrigger.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 

@@ -14,7 +14,8 @@ namespace gs {
 
 class BoxCollider2D : public Collider {
 public:
-    std::string_view TypeName() const override { return "BoxCollider2D"; }
+    static constexpr std::string_view kTypeName = "BoxCollider2D";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: offset, size ([x, y]), isTrigger.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 

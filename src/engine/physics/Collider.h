@@ -10,7 +10,8 @@ namespace gs {
 
 class Collider : public Component {
 public:
-    std::string_view TypeName() const override { return "Collider"; }
+    static constexpr std::string_view kTypeName = "Collider";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     void OnEnable() override;
     void OnDisable() override;

@@ -7,8 +7,8 @@
 namespace gs {
 
 void RegisterPhysicsComponents() {
-    ComponentRegistry::Register<BoxCollider>("BoxCollider");
-    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D");
+    ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<BoxCollider2D>();
 }
 
 }  // namespace gs

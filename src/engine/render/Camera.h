@@ -27,7 +27,8 @@ class Camera : public Component {
 public:
     enum class ClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-    std::string_view TypeName() const override { return "Camera"; }
+    static constexpr std::string_view kTypeName = "Camera";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: orthographic, orthographicSize, fieldOfView, nearClipPlane,
     // farClipPlane, depth, rect ([x, y, width, height]), clearFlags (1 to 4),

@@ -15,7 +15,8 @@ class LineRenderer : public Renderer {
 public:
     enum class TextureMode { Stretch = 0, Tile = 1, DistributePerSegment = 2, RepeatPerSegment = 3 };
 
-    std::string_view TypeName() const override { return "LineRenderer"; }
+    static constexpr std::string_view kTypeName = "LineRenderer";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the renderer's, and positions (an array of [x, y, z]),
     // startWidth, endWidth, startColor, endColor, useWorldSpace, loop,
     // textureMode (0 to 3).

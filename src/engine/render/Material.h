@@ -31,7 +31,8 @@ public:
     // A copy of `source` (a new object of the same name).
     Material(const Material& source);
     Material& operator=(const Material&) = delete;
-    std::string_view TypeName() const override { return "Material"; }
+    static constexpr std::string_view kTypeName = "Material";
+    std::string_view TypeName() const override { return kTypeName; }
 
     // From a document value: {"name", "shader", "floats": {name: n},
     // "colors": {name: [r, g, b, a]}, "vectors": {name: [x, y, z, w]},

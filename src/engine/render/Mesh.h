@@ -15,7 +15,8 @@ namespace gs {
 class Mesh : public Object {
 public:
     explicit Mesh(std::string name = "Mesh") : Object(std::move(name)) {}
-    std::string_view TypeName() const override { return "Mesh"; }
+    static constexpr std::string_view kTypeName = "Mesh";
+    std::string_view TypeName() const override { return kTypeName; }
 
     std::vector<glm::vec3> vertices;
     std::vector<Color32> colors32;  // one per vertex, or empty (white)

@@ -10,7 +10,8 @@ namespace gs {
 
 class MeshFilter : public Component {
 public:
-    std::string_view TypeName() const override { return "MeshFilter"; }
+    static constexpr std::string_view kTypeName = "MeshFilter";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
     std::shared_ptr<Mesh> sharedMesh() const { return mMesh; }

@@ -6,7 +6,8 @@ namespace gs {
 
 class MeshRenderer : public Renderer {
 public:
-    std::string_view TypeName() const override { return "MeshRenderer"; }
+    static constexpr std::string_view kTypeName = "MeshRenderer";
+    std::string_view TypeName() const override { return kTypeName; }
 };
 
 }  // namespace gs

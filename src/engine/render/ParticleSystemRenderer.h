@@ -9,7 +9,8 @@ class ParticleSystemRenderer : public Renderer {
 public:
     enum class RenderMode { Billboard = 0, Stretch = 1, HorizontalBillboard = 2, VerticalBillboard = 3, Mesh = 4 };
 
-    std::string_view TypeName() const override { return "ParticleSystemRenderer"; }
+    static constexpr std::string_view kTypeName = "ParticleSystemRenderer";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the renderer's, and renderMode (0 to 4).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 

@@ -12,13 +12,13 @@
 namespace gs {
 
 void RegisterRenderComponents() {
-    ComponentRegistry::Register<Camera>("Camera");
-    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
-    ComponentRegistry::Register<LineRenderer>("LineRenderer");
-    ComponentRegistry::Register<ParticleSystemRenderer>("ParticleSystemRenderer");
-    ComponentRegistry::Register<MeshFilter>("MeshFilter");
-    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<SpriteRenderer>();
+    ComponentRegistry::Register<LineRenderer>();
+    ComponentRegistry::Register<ParticleSystemRenderer>();
+    ComponentRegistry::Register<MeshFilter>();
+    ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<SkinnedMeshRenderer>();
 }
 
 }  // namespace gs

@@ -19,7 +19,8 @@ namespace gs {
 
 class Renderer : public Component {
 public:
-    std::string_view TypeName() const override { return "Renderer"; }
+    static constexpr std::string_view kTypeName = "Renderer";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: sortingLayerName (a layer's name; an unknown one is an error),
     // sortingOrder (integer), material (a material, see Material::FromDocument),

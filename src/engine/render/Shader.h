@@ -12,7 +12,8 @@ namespace gs {
 class Shader : public Object {
 public:
     explicit Shader(std::string name) : Object(std::move(name)) {}
-    std::string_view TypeName() const override { return "Shader"; }
+    static constexpr std::string_view kTypeName = "Shader";
+    std::string_view TypeName() const override { return kTypeName; }
 
     // The one shader of that name (made on first use; never nullptr: every
     // name is a shader here).

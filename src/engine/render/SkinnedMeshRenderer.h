@@ -9,7 +9,8 @@ namespace gs {
 
 class SkinnedMeshRenderer : public Renderer {
 public:
-    std::string_view TypeName() const override { return "SkinnedMeshRenderer"; }
+    static constexpr std::string_view kTypeName = "SkinnedMeshRenderer";
+    std::string_view TypeName() const override { return kTypeName; }
     std::shared_ptr<Mesh> sharedMesh;
 };
 

@@ -13,7 +13,8 @@ namespace gs {
 class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
-    std::string_view TypeName() const override { return "SpriteRenderer"; }
+    static constexpr std::string_view kTypeName = "SpriteRenderer";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: the renderer's, and sprite (an asset reference), color,
     // flipX, flipY.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

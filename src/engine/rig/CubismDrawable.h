@@ -13,7 +13,8 @@ namespace gs {
 
 class CubismDrawable : public Component {
 public:
-    std::string_view TypeName() const override { return "CubismDrawable"; }
+    static constexpr std::string_view kTypeName = "CubismDrawable";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: rect ([x, y, width, height]), sprite (an asset reference),
     // color, drawOrder.

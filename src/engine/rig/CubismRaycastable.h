@@ -7,7 +7,8 @@ namespace gs {
 class CubismRaycastable : public Component {
 public:
     enum class Precision { BoundingBox = 0, Triangles = 1 };
-    std::string_view TypeName() const override { return "CubismRaycastable"; }
+    static constexpr std::string_view kTypeName = "CubismRaycastable";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Headless, both precisions test the part's rectangle.
     Precision precision = Precision::BoundingBox;

@@ -21,7 +21,8 @@ struct CubismRaycastHit {
 
 class CubismRaycaster : public Component {
 public:
-    std::string_view TypeName() const override { return "CubismRaycaster"; }
+    static constexpr std::string_view kTypeName = "CubismRaycaster";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
     // Fills `results` with up to its size of hits within `maxDistance`

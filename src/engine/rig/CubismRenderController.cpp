@@ -43,29 +43,12 @@ void CubismRenderController::SetSortingLayerId(int id) {
     if (!gs::SortingLayer::IDToName(id).empty()) mLayerId = id;
 }
 
-GameObject* CubismRenderController::Alive(const std::weak_ptr<Object>& w) {
-    auto p = w.lock();
-    if (!p || p->IsDestroyed()) return nullptr;
-    if (auto* go = dynamic_cast<GameObject*>(p.get())) return go;
-    auto* c = dynamic_cast<Component*>(p.get());
-    return c ? c->gameObject() : nullptr;
-}
-
-Camera* CubismRenderController::CameraToFaceTowards() const {
-    auto p = mCamera.lock();
-    return p && !p->IsDestroyed() ? dynamic_cast<Camera*>(p.get()) : nullptr;
-}
-void CubismRenderController::SetCameraToFaceTowards(Camera* camera) {
-    mCamera = camera ? camera->weak_from_this() : std::weak_ptr<Object>();
-}
-GameObject* CubismRenderController::DrawOrderHandler() const { return Alive(mDrawOrderHandler); }
-void CubismRenderController::SetDrawOrderHandler(GameObject* go) {
-    mDrawOrderHandler = go ? go->weak_from_this() : std::weak_ptr<Object>();
-}
-GameObject* CubismRenderController::OpacityHandler() const { return Alive(mOpacityHandler); }
-void CubismRenderController::SetOpacityHandler(GameObject* go) {
-    mOpacityHandler = go ? go->weak_from_this() : std::weak_ptr<Object>();
-}
+Camera* CubismRenderController::CameraToFaceTowards() const { return mCamera.Get(); }
+void CubismRenderController::SetCameraToFaceTowards(Camera* camera) { mCamera = camera; }
+GameObject* CubismRenderController::DrawOrderHandler() const { return mDrawOrderHandler.Get(); }
+void CubismRenderController::SetDrawOrderHandler(GameObject* go) { mDrawOrderHandler = go; }
+GameObject* CubismRenderController::OpacityHandler() const { return mOpacityHandler.Get(); }
+void CubismRenderController::SetOpacityHandler(GameObject* go) { mOpacityHandler = go; }
 
 std::vector<CubismDrawable*> CubismRenderController::Renderers() const {
     return gameObject() ? gameObject()->GetComponentsInChildren<CubismDrawable>(true) : std::vector<CubismDrawable*>{};

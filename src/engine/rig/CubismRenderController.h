@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -23,7 +24,8 @@ class CubismRenderController : public Component {
 public:
     enum class SortingModeType { BackToFrontZ = 0, FrontToBackZ = 1, BackToFrontOrder = 2, FrontToBackOrder = 3 };
 
-    std::string_view TypeName() const override { return "CubismRenderController"; }
+    static constexpr std::string_view kTypeName = "CubismRenderController";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kLateUpdate; }
     // Fields: Opacity, FadeColor, SortingLayer (a layer's name), SortingMode
     // (0 to 3), SortingOrder, DepthOffset, CameraToFaceTowards (an object
@@ -59,12 +61,11 @@ public:
     void OnLateUpdate();
 
 private:
-    static GameObject* Alive(const std::weak_ptr<Object>& w);
 
     int mLayerId = 0;
-    std::weak_ptr<Object> mCamera;
-    std::weak_ptr<Object> mDrawOrderHandler;
-    std::weak_ptr<Object> mOpacityHandler;
+    Handle<Camera> mCamera;
+    Handle<GameObject> mDrawOrderHandler;
+    Handle<GameObject> mOpacityHandler;
 };
 
 }  // namespace gs

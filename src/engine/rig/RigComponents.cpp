@@ -9,10 +9,10 @@
 namespace gs {
 
 void RegisterRigComponents() {
-    ComponentRegistry::Register<CubismRenderController>("CubismRenderController");
-    ComponentRegistry::Register<CubismDrawable>("CubismDrawable");
-    ComponentRegistry::Register<CubismRaycastable>("CubismRaycastable");
-    ComponentRegistry::Register<CubismRaycaster>("CubismRaycaster");
+    ComponentRegistry::Register<CubismRenderController>();
+    ComponentRegistry::Register<CubismDrawable>();
+    ComponentRegistry::Register<CubismRaycastable>();
+    ComponentRegistry::Register<CubismRaycaster>();
 }
 
 }  // namespace gs

@@ -13,7 +13,8 @@ class Button : public Component, public UIEventHandler {
 public:
     using ButtonClickedEvent = UIEvent<>;
 
-    std::string_view TypeName() const override { return "Button"; }
+    static constexpr std::string_view kTypeName = "Button";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: interactable (bool); onClick, a list of operation calls
     // (engine/OperationCall.h) added as click listeners.

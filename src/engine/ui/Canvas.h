@@ -24,7 +24,8 @@ namespace gs {
 
 class Canvas : public Component {
 public:
-    std::string_view TypeName() const override { return "Canvas"; }
+    static constexpr std::string_view kTypeName = "Canvas";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: renderMode (0 to 2), scaleFactor, sortingOrder,
     // referencePixelsPerUnit, planeDistance, worldCamera (an object with a

@@ -27,16 +27,6 @@ GameObject* Parent(const GameObject* go) {
     return p ? p->gameObject() : nullptr;
 }
 
-GameObject* Alive(const std::weak_ptr<Object>& w) {
-    auto p = w.lock();
-    return p && !p->IsDestroyed() ? static_cast<GameObject*>(p.get()) : nullptr;
-}
-
-std::weak_ptr<Object> WeakOf(GameObject* go) {
-    if (!go) return {};
-    return go->weak_from_this();
-}
-
 bool Takes(const GameObject& go, EventTriggerType kind) {
     for (const auto& c : go.components()) {
         if (!c->IsActiveAndEnabled()) continue;
@@ -118,15 +108,15 @@ GameObject* EventSystem::DragHandler(GameObject* go) {
     return nullptr;
 }
 
-GameObject* EventSystem::currentSelectedGameObject() const { return Alive(mSelected); }
+GameObject* EventSystem::currentSelectedGameObject() const { return mSelected.Get(); }
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     World::CallScope scope;
-    GameObject* old = Alive(mSelected);
+    GameObject* old = mSelected.Get();
     if (old == go) return;
-    mSelected = WeakOf(go);
+    mSelected = go;
     if (old) Execute(old, EventTriggerType::Deselect, mData);
-    if (go && !IsDestroyed() && Alive(mSelected) == go) Execute(go, EventTriggerType::Select, mData);
+    if (go && !IsDestroyed() && mSelected.Get() == go) Execute(go, EventTriggerType::Select, mData);
 }
 
 void EventSystem::HoverTo(GameObject* target) {
@@ -137,13 +127,13 @@ void EventSystem::HoverTo(GameObject* target) {
         auto hovered = std::move(mHovered);
         mHovered.clear();
         std::vector<std::shared_ptr<Object>> leaving = ChainTo(cur, nullptr);
-        for (auto& w : hovered) {
-            auto obj = w.lock();
+        for (auto& h : hovered) {
+            auto obj = h.Lock();
             if (obj && std::find(leaving.begin(), leaving.end(), obj) == leaving.end()) leaving.push_back(obj);
         }
         for (auto& obj : leaving) {
             if (IsDestroyed()) return;
-            bool wasHovered = std::any_of(hovered.begin(), hovered.end(), [&](const auto& w) { return w.lock() == obj; });
+            bool wasHovered = std::any_of(hovered.begin(), hovered.end(), [&](const auto& h) { return h.Lock() == obj; });
             if (wasHovered && !obj->IsDestroyed())
                 Execute(static_cast<GameObject*>(obj.get()), EventTriggerType::PointerExit, mData);
         }
@@ -160,7 +150,7 @@ void EventSystem::HoverTo(GameObject* target) {
     auto entering = ChainTo(target, common);
     for (auto& obj : leaving) {
         if (IsDestroyed()) return;
-        std::erase_if(mHovered, [&](const std::weak_ptr<Object>& w) { return w.lock() == obj; });
+        std::erase_if(mHovered, [&](const Handle<GameObject>& h) { return !h.Get() || h.Get() == obj.get(); });
         if (!obj->IsDestroyed()) Execute(static_cast<GameObject*>(obj.get()), EventTriggerType::PointerExit, mData);
     }
     if (IsDestroyed()) return;
@@ -168,7 +158,7 @@ void EventSystem::HoverTo(GameObject* target) {
     for (auto& obj : entering) {
         if (IsDestroyed()) return;
         if (obj->IsDestroyed()) continue;
-        mHovered.push_back(obj);
+        mHovered.push_back(static_cast<GameObject*>(obj.get()));
         Execute(static_cast<GameObject*>(obj.get()), EventTriggerType::PointerEnter, mData);
     }
 }
@@ -191,9 +181,9 @@ void EventSystem::Move(glm::vec2 screen) {
         mData.dragging = true;
         // The object that took the down is not the one being dragged: its
         // press is over.
-        GameObject* down = Alive(mDownTarget);
+        GameObject* down = mDownTarget.Get();
         if (down && down != drag) {
-            mDownTarget.reset();
+            mDownTarget.Reset();
             Execute(down, EventTriggerType::PointerUp, mData);
             if (IsDestroyed()) return;
         }
@@ -224,7 +214,7 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
     mData.SetRawPointerPress(over);
 
     GameObject* selectTarget = GetEventHandler(over, EventTriggerType::Select);
-    auto selectWeak = WeakOf(selectTarget);
+    Handle<GameObject> selectWeak = selectTarget;
     if (selectTarget != currentSelectedGameObject()) SetSelectedGameObject(nullptr);
     if (IsDestroyed()) return;
 
@@ -240,8 +230,8 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
         mData.clickCount = 1;
     mData.clickTime = now;
     mData.SetPointerPress(pressed);
-    mDownTarget = WeakOf(down);
-    mClickTarget = WeakOf(click);
+    mDownTarget = down;
+    mClickTarget = click;
     GameObject* drag = DragHandler(over);
     mData.SetPointerDrag(drag);
     auto keepDrag = drag ? drag->shared_from_this() : nullptr;
@@ -249,7 +239,7 @@ void EventSystem::PointerDown(glm::vec2 screen, PointerEventData::InputButton bu
     if (down) Execute(down, EventTriggerType::PointerDown, mData);
     if (drag && !IsDestroyed()) Execute(drag, EventTriggerType::InitializePotentialDrag, mData);
     if (IsDestroyed()) return;
-    if (GameObject* s = Alive(selectWeak)) SetSelectedGameObject(s);
+    if (GameObject* s = selectWeak.Get()) SetSelectedGameObject(s);
 }
 
 void EventSystem::PointerMove(glm::vec2 screen) {
@@ -281,13 +271,13 @@ void EventSystem::Release(glm::vec2 screen) {
     mPressed = false;
     GameObject* over = RaycastTop(screen);
     auto keepOver = over ? over->shared_from_this() : nullptr;
-    if (GameObject* down = Alive(mDownTarget)) {
-        mDownTarget.reset();
+    if (GameObject* down = mDownTarget.Get()) {
+        mDownTarget.Reset();
         Execute(down, EventTriggerType::PointerUp, mData);
         if (IsDestroyed()) return;
     }
-    GameObject* click = Alive(mClickTarget);
-    mClickTarget.reset();
+    GameObject* click = mClickTarget.Get();
+    mClickTarget.Reset();
     if (mData.eligibleForClick && click && GetEventHandler(over, EventTriggerType::PointerClick) == click)
         Execute(click, EventTriggerType::PointerClick, mData);
     else if (mData.dragging)

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/EventTriggerType.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -42,7 +43,8 @@ namespace gs {
 
 class EventSystem : public Component {
 public:
-    std::string_view TypeName() const override { return "EventSystem"; }
+    static constexpr std::string_view kTypeName = "EventSystem";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: pixelDragThreshold (number, pixels).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
@@ -84,10 +86,10 @@ private:
 
     PointerEventData mData;
     bool mPressed = false;
-    std::weak_ptr<Object> mDownTarget;   // took the pointer down; owed its pointer up
-    std::weak_ptr<Object> mClickTarget;  // click target under the press
-    std::vector<std::weak_ptr<Object>> mHovered;  // entered and not yet exited, innermost first
-    std::weak_ptr<Object> mSelected;
+    Handle<GameObject> mDownTarget;   // took the pointer down; owed its pointer up
+    Handle<GameObject> mClickTarget;  // click target under the press
+    std::vector<Handle<GameObject>> mHovered;  // entered and not yet exited, innermost first
+    Handle<GameObject> mSelected;
 };
 
 }  // namespace gs

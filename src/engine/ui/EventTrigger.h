@@ -25,7 +25,8 @@ public:
         TriggerEvent callback;
     };
 
-    std::string_view TypeName() const override { return "EventTrigger"; }
+    static constexpr std::string_view kTypeName = "EventTrigger";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
 
     // The trigger of `go`, added when it has none. nullptr for nullptr.

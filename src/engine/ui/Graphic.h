@@ -30,7 +30,8 @@ public:
     Graphic();
     ~Graphic() override;
 
-    std::string_view TypeName() const override { return "Graphic"; }
+    static constexpr std::string_view kTypeName = "Graphic";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: raycastTarget (bool), color ([r, g, b, a]), material (a
     // material, see Material::FromDocument).

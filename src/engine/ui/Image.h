@@ -32,7 +32,8 @@ public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
 
-    std::string_view TypeName() const override { return "Image"; }
+    static constexpr std::string_view kTypeName = "Image";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: sprite (an asset reference), type ("Simple", "Sliced",
     // "Tiled", "Filled" or 0 to 3), fillAmount (kept within 0..1),
     // fillMethod ("Horizontal", "Vertical", "Radial90", "Radial180",

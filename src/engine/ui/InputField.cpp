@@ -58,9 +58,9 @@ void InputField::AppendText(const std::string& typed) {
         if (mCharacterLimit > 0 &&
             Utf16::Length(mText) + n > static_cast<std::size_t>(mCharacterLimit))
             return;
-        auto keep = weak_from_this();
+        Handle<InputField> self = this;
         SetText(mText + Utf16::ToUtf8(units.substr(i, n)));
-        if (keep.expired() || IsDestroyed()) return;  // a listener destroyed the field
+        if (!self.Get()) return;  // a listener destroyed the field
         i += n - 1;
     }
 }
@@ -71,13 +71,10 @@ void InputField::EndEdit() {
     onEndEdit.Invoke(now);
 }
 
-Text* InputField::textComponent() const {
-    auto p = mTextComponent.lock();
-    return p && !p->IsDestroyed() ? dynamic_cast<Text*>(p.get()) : nullptr;
-}
+Text* InputField::textComponent() const { return mTextComponent.Get(); }
 
 void InputField::SetTextComponent(Text* text) {
-    mTextComponent = text ? text->weak_from_this() : std::weak_ptr<Object>();
+    mTextComponent = text;
     Show();
 }
 

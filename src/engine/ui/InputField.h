@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/UIEvent.h"
 
 namespace gs {
@@ -20,7 +21,8 @@ class InputField : public Component {
 public:
     using OnChangeEvent = UIEvent<std::string>;
 
-    std::string_view TypeName() const override { return "InputField"; }
+    static constexpr std::string_view kTypeName = "InputField";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: text, characterLimit (0 or more), readOnly, textComponent (an
     // object with a Text).
@@ -54,7 +56,7 @@ private:
 
     std::string mText;
     int mCharacterLimit = 0;
-    std::weak_ptr<Object> mTextComponent;
+    Handle<Text> mTextComponent;
 };
 
 }  // namespace gs

@@ -24,7 +24,7 @@ std::vector<OperationCall> OperationCall::ReadList(const nlohmann::json& fields,
         GameObject* target = refs.Resolve(entry["target"]);
         if (!target) throw SceneDocumentError(field + ": a call needs a target object");
         OperationCall call;
-        call.target = target->weak_from_this();
+        call.target = target;
         call.method = entry["method"].get<std::string>();
         out.push_back(std::move(call));
     }
@@ -32,8 +32,8 @@ std::vector<OperationCall> OperationCall::ReadList(const nlohmann::json& fields,
 }
 
 bool OperationCall::Invoke() const {
-    auto alive = std::dynamic_pointer_cast<GameObject>(target.lock());
-    if (!alive || alive->IsDestroyed()) {
+    auto alive = target.Lock();
+    if (!alive) {
         Console::LogError("operation '" + method + "': its target object is gone");
         return false;
     }

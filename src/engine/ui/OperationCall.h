@@ -10,9 +10,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Handle.h"
+
 namespace gs {
 
-class Object;
+class GameObject;
 class ObjectResolver;
 
 class OperationCall {
@@ -27,7 +29,7 @@ public:
     // target is gone or none of its components has the operation.
     bool Invoke() const;
 
-    std::weak_ptr<Object> target;
+    Handle<GameObject> target;
     std::string method;
 };
 

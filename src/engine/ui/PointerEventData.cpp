@@ -7,18 +7,16 @@ namespace gs {
 void PointerEventData::SetPointerPress(GameObject* go) {
     // The press being replaced becomes the last one, as the click count needs.
     if (GameObject* old = pointerPress(); old && old != go) mLastPress = mPointerPress;
-    mPointerPress = Weak(go);
+    mPointerPress = go;
 }
 
-std::weak_ptr<GameObject> PointerEventData::Weak(GameObject* go) {
-    if (!go) return {};
-    return std::static_pointer_cast<GameObject>(go->shared_from_this());
-}
-
-GameObject* PointerEventData::Get(const std::weak_ptr<GameObject>& w) {
-    auto p = w.lock();
-    // The owner keeps it alive: a live, not destroyed object is still owned.
-    return p && !p->IsDestroyed() ? p.get() : nullptr;
-}
+GameObject* PointerEventData::pointerPress() const { return mPointerPress.Get(); }
+GameObject* PointerEventData::rawPointerPress() const { return mRawPointerPress.Get(); }
+void PointerEventData::SetRawPointerPress(GameObject* go) { mRawPointerPress = go; }
+GameObject* PointerEventData::lastPress() const { return mLastPress.Get(); }
+GameObject* PointerEventData::pointerDrag() const { return mPointerDrag.Get(); }
+void PointerEventData::SetPointerDrag(GameObject* go) { mPointerDrag = go; }
+GameObject* PointerEventData::pointerEnter() const { return mPointerEnter.Get(); }
+void PointerEventData::SetPointerEnter(GameObject* go) { mPointerEnter = go; }
 
 }  // namespace gs

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "engine/core/Handle.h"
+
 namespace gs {
 
 class GameObject;
@@ -29,29 +31,26 @@ public:
 
     // The object that took the press (pointer down, or the click handler
     // when nothing took the down); nullptr once released or dragged off.
-    GameObject* pointerPress() const { return Get(mPointerPress); }
+    GameObject* pointerPress() const;
     void SetPointerPress(GameObject* go);
     // The object under the pointer when the press began.
-    GameObject* rawPointerPress() const { return Get(mRawPointerPress); }
-    void SetRawPointerPress(GameObject* go) { mRawPointerPress = Weak(go); }
+    GameObject* rawPointerPress() const;
+    void SetRawPointerPress(GameObject* go);
     // The object that took the last press before this one.
-    GameObject* lastPress() const { return Get(mLastPress); }
+    GameObject* lastPress() const;
     // The object that takes drag events for the current press.
-    GameObject* pointerDrag() const { return Get(mPointerDrag); }
-    void SetPointerDrag(GameObject* go) { mPointerDrag = Weak(go); }
+    GameObject* pointerDrag() const;
+    void SetPointerDrag(GameObject* go);
     // The topmost object the pointer is over.
-    GameObject* pointerEnter() const { return Get(mPointerEnter); }
-    void SetPointerEnter(GameObject* go) { mPointerEnter = Weak(go); }
+    GameObject* pointerEnter() const;
+    void SetPointerEnter(GameObject* go);
 
 private:
-    static std::weak_ptr<GameObject> Weak(GameObject* go);
-    static GameObject* Get(const std::weak_ptr<GameObject>& w);
-
-    std::weak_ptr<GameObject> mPointerPress;
-    std::weak_ptr<GameObject> mRawPointerPress;
-    std::weak_ptr<GameObject> mLastPress;
-    std::weak_ptr<GameObject> mPointerDrag;
-    std::weak_ptr<GameObject> mPointerEnter;
+    Handle<GameObject> mPointerPress;
+    Handle<GameObject> mRawPointerPress;
+    Handle<GameObject> mLastPress;
+    Handle<GameObject> mPointerDrag;
+    Handle<GameObject> mPointerEnter;
 };
 
 }  // namespace gs

@@ -22,7 +22,8 @@ class EventSystem;
 
 class StandaloneInputModule : public Component {
 public:
-    std::string_view TypeName() const override { return "StandaloneInputModule"; }
+    static constexpr std::string_view kTypeName = "StandaloneInputModule";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     void Update() override;
 

@@ -20,7 +20,8 @@ public:
     enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
     enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
-    std::string_view TypeName() const override { return "Text"; }
+    static constexpr std::string_view kTypeName = "Text";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields: text (string), fontSize (integer, at least 1), font (family
     // names, comma separated), fontStyle, lineSpacing, alignment (0 to 8),
     // horizontalOverflow, verticalOverflow (numbers), color, raycastTarget.

@@ -7,10 +7,9 @@
 namespace gs {
 
 void RegisterUIComponents() {
-    ComponentRegistry::Register<Canvas>("Canvas");
-    ComponentRegistry::Register<InputField>("InputField");
+    ComponentRegistry::Register<Canvas>();
     // Text-mesh input fields are input fields here.
-    ComponentRegistry::Register<InputField>("TMP_InputField");
+    ComponentRegistry::RegisterAlias<InputField>("TMP_InputField");
 }
 
 }  // namespace gs

@@ -23,7 +23,8 @@ public:
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
     enum class Unit { Centimeters = 0, Millimeters = 1, Inches = 2, Points = 3, Picas = 4 };
 
-    std::string_view TypeName() const override { return "CanvasScaler"; }
+    static constexpr std::string_view kTypeName = "CanvasScaler";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kUpdate; }
     // Fields: uiScaleMode, screenMatchMode, physicalUnit (numbers),
     // scaleFactor, referenceResolution ([w, h]), matchWidthOrHeight (0 to 1),

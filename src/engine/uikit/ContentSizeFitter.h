@@ -12,7 +12,8 @@ class ContentSizeFitter : public Component, public ILayoutController {
 public:
     enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
 
-    std::string_view TypeName() const override { return "ContentSizeFitter"; }
+    static constexpr std::string_view kTypeName = "ContentSizeFitter";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kLateUpdate; }
     // Fields: horizontalFit, verticalFit (0 Unconstrained, 1 MinSize, 2 PreferredSize).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

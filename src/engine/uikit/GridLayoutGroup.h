@@ -15,7 +15,8 @@ public:
     enum class StartAxis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
 
-    std::string_view TypeName() const override { return "GridLayoutGroup"; }
+    static constexpr std::string_view kTypeName = "GridLayoutGroup";
+    std::string_view TypeName() const override { return kTypeName; }
     // Fields (besides the group's): cellSize, spacing ([x, y]), startCorner,
     // startAxis, constraint (numbers), constraintCount (at least 1).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;

@@ -6,7 +6,8 @@ namespace gs {
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
-    std::string_view TypeName() const override { return "HorizontalLayoutGroup"; }
+    static constexpr std::string_view kTypeName = "HorizontalLayoutGroup";
+    std::string_view TypeName() const override { return kTypeName; }
     void CalculateLayoutInputHorizontal() override {
         LayoutGroup::CalculateLayoutInputHorizontal();
         CalcAlongAxis(0, false);

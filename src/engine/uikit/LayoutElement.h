@@ -9,7 +9,8 @@ namespace gs {
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
-    std::string_view TypeName() const override { return "LayoutElement"; }
+    static constexpr std::string_view kTypeName = "LayoutElement";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: ignoreLayout, minWidth, minHeight, preferredWidth,
     // preferredHeight, flexibleWidth, flexibleHeight, layoutPriority.

@@ -18,17 +18,6 @@ namespace {
 
 using Kind = EventTriggerType;
 
-RectTransform* RectOf(const std::weak_ptr<Object>& w) {
-    auto p = w.lock();
-    if (!p || p->IsDestroyed()) return nullptr;
-    return static_cast<RectTransform*>(p.get());
-}
-
-std::weak_ptr<Object> WeakRect(RectTransform* rect) {
-    if (!rect) return {};
-    return rect->weak_from_this();
-}
-
 RectTransform* RectOfObject(GameObject* go) {
     return go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
 }
@@ -76,17 +65,17 @@ void ScrollRect::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs
     ReadField(f, "scrollSensitivity", scrollSensitivity);
 }
 
-RectTransform* ScrollRect::content() const { return RectOf(mContent); }
-RectTransform* ScrollRect::viewport() const { return RectOf(mViewport); }
+RectTransform* ScrollRect::content() const { return mContent.Get(); }
+RectTransform* ScrollRect::viewport() const { return mViewport.Get(); }
 
 void ScrollRect::SetContent(RectTransform* rect) {
-    mContent = WeakRect(rect);
+    mContent = rect;
     UpdateBounds();
     UpdatePrevData();
 }
 
 void ScrollRect::SetViewport(RectTransform* rect) {
-    mViewport = WeakRect(rect);
+    mViewport = rect;
     UpdateBounds();
     UpdatePrevData();
 }

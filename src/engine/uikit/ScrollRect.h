@@ -32,6 +32,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIEventHandler.h"
@@ -43,7 +44,8 @@ public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     using ScrollRectEvent = UIEvent<glm::vec2>;
 
-    std::string_view TypeName() const override { return "ScrollRect"; }
+    static constexpr std::string_view kTypeName = "ScrollRect";
+    std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return kLateUpdate; }
     // Fields: content, viewport (object references), horizontal, vertical,
     // inertia (bools), movementType (0 to 2), elasticity, decelerationRate,
@@ -127,8 +129,8 @@ private:
     void UpdatePrevData();
     float NormalizedOnAxis(int axis) const;
 
-    std::weak_ptr<Object> mContent;
-    std::weak_ptr<Object> mViewport;
+    Handle<RectTransform> mContent;
+    Handle<RectTransform> mViewport;
     std::shared_ptr<ScrollRectEvent> mOnValueChanged = std::make_shared<ScrollRectEvent>();
 
     glm::vec2 mVelocity{0.0f};

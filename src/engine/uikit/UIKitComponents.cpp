@@ -12,13 +12,13 @@
 namespace gs {
 
 void RegisterUIKitComponents() {
-    ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
-    ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter");
-    ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup");
-    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    ComponentRegistry::Register<LayoutElement>("LayoutElement");
-    ComponentRegistry::Register<ScrollRect>("ScrollRect");
-    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    ComponentRegistry::Register<CanvasScaler>();
+    ComponentRegistry::Register<ContentSizeFitter>();
+    ComponentRegistry::Register<GridLayoutGroup>();
+    ComponentRegistry::Register<HorizontalLayoutGroup>();
+    ComponentRegistry::Register<LayoutElement>();
+    ComponentRegistry::Register<ScrollRect>();
+    ComponentRegistry::Register<VerticalLayoutGroup>();
 }
 
 }  // namespace gs

@@ -6,7 +6,8 @@ namespace gs {
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
 public:
-    std::string_view TypeName() const override { return "VerticalLayoutGroup"; }
+    static constexpr std::string_view kTypeName = "VerticalLayoutGroup";
+    std::string_view TypeName() const override { return kTypeName; }
     void CalculateLayoutInputHorizontal() override {
         LayoutGroup::CalculateLayoutInputHorizontal();
         CalcAlongAxis(0, true);

@@ -168,7 +168,7 @@ template <class T>
 class ClassBuilder {
 public:
     // Binds (or reopens, to add members) T under `qualifiedName` in L.
-    ClassBuilder(lua_State* L, std::string qualifiedName) : mL(L), mName(std::move(qualifiedName)) {
+    ClassBuilder(lua_State* L, std::string_view qualifiedName) : mL(L), mName(qualifiedName) {
         TypeInfo& info = TypeOf<T>();
         info.name = mName;
         detail::RegisterDynamicType(info);

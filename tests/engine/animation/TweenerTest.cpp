@@ -31,7 +31,7 @@ protected:
         a.delay = delay;
         a.time = time;
         a.isLocal = true;
-        a.reportTo = reporter;
+        a.reportTo = reporter.get();
         a.onComplete = [this](std::string_view n) { reports.emplace_back(n); };
         return a;
     }

@@ -86,7 +86,7 @@ TEST(AssetPackTest, DamagedPacksAreErrors) {
         {"data size past the end", with([](std::string& b) { Put32(b, 12 + 8, 0xFFFFFFF0); }), "past the end"},
         {"data block cut short", good.substr(0, good.size() - 1), "past the end"},
         {"unknown kind 0", with([](std::string& b) { b[12] = 0; }), "kind"},
-        {"unknown kind 7", with([](std::string& b) { b[27] = 7; }), "kind"},
+        {"unknown kind 8", with([](std::string& b) { b[27] = 8; }), "kind"},
     };
     TempDir dir;
     const auto file = dir.path() / "damaged.pack";

@@ -16,6 +16,8 @@ using Lines = std::vector<std::string>;
 // it stands in.
 class Witness : public Probe {
 public:
+    static constexpr std::string_view kTypeName = "Witness";
+    std::string_view TypeName() const override { return kTypeName; }
     void Awake() override {
         const Transform* top = transform();
         while (top->parent()) top = top->parent();
@@ -29,7 +31,7 @@ class SceneDocumentTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ComponentRegistry::Register<Witness>("Witness");
+        ComponentRegistry::Register<Witness>();
         RegisterRenderComponents();
         RegisterUIComponents();
     }

@@ -16,6 +16,8 @@ using Lines = std::vector<std::string>;
 // Starts requests from Awake, as a scene's loader script would.
 class Requester : public Component {
 public:
+    static constexpr std::string_view kTypeName = "Requester";
+    std::string_view TypeName() const override { return kTypeName; }
     void Awake() override {
         for (int i = 0; i < 64; ++i) requests.push_back(TextRequest::Get("/nonexistent/file.txt"));
     }
@@ -26,7 +28,7 @@ class SceneManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ComponentRegistry::Register<Requester>("Requester");
+        ComponentRegistry::Register<Requester>();
         AssetPack::WriteFile((dir.path() / "scenes.pack").string(),
                              {
                                  {PackKind::Scene, "Battle", R"({"name": "Battle", "objects": [

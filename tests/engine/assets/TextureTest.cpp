@@ -139,7 +139,7 @@ TEST_F(PackedAssetsTest, DocumentsNameAssetsOfOpenPacks) {
             {"type": "Image", "fields": {"sprite": )" + sprite + "}}]}");
         return SceneDocument::InstantiateTemplate(doc);
     };
-    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Image>();
     for (const char* ref : {R"({"asset": "star"})", R"({"asset": "star", "pack": "icons.pack"})",
                             R"({"asset": "star", "pack": "ICONS.PACK"})"}) {
         GameObject* go = make(ref);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineTestUtil.h"
+#include "engine/core/Handle.h"
 
 using ::testing::IsEmpty;
 
@@ -92,6 +93,37 @@ TEST_F(LifecycleTest, InactiveComponentsGetNoFrameCalls) {
     p->SetEnabled(true);
     W().Tick();
     EXPECT_EQ(TakeJournal(), (Lines{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnGUI"}));
+}
+
+// A component gets only the per-frame steps it lists; Start and the
+// activation steps come regardless.
+TEST_F(LifecycleTest, OnlyTheListedPerFrameSteps) {
+    GameObject* go = W().CreateGameObject("a");
+    auto p = std::make_shared<Probe>();
+    p->steps = Component::kLateUpdate;
+    go->AddComponent(p);
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Awake", "a:OnEnable", "a:Start", "a:LateUpdate"}));
+}
+
+// A handle reads as null once its object is destroyed, at once or at the end
+// of the frame, while the memory may still be held.
+TEST_F(LifecycleTest, AHandleIsNullOnceDestroyed) {
+    GameObject* a = W().CreateGameObject("a");
+    GameObject* b = W().CreateGameObject("b");
+    Handle<GameObject> ha = a, hb = b;
+    Handle<Probe> hp = b->AddComponent<Probe>();
+    EXPECT_EQ(ha.Get(), a);
+    auto keep = hb.Lock();
+    W().Destroy(a);
+    W().DestroyImmediate(b);
+    EXPECT_EQ(hb.Get(), nullptr);
+    EXPECT_EQ(hb.Lock(), nullptr);
+    EXPECT_EQ(hp.Get(), nullptr);
+    EXPECT_EQ(ha.Get(), a);  // until the frame ends
+    W().Tick();
+    EXPECT_EQ(ha.Get(), nullptr);
+    EXPECT_EQ(Handle<GameObject>().Get(), nullptr);
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
