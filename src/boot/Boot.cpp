@@ -41,6 +41,7 @@
 #include "resources/ResourceBehaviour.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
+#include "ui/UIRoot.h"
 #include "ui/WidgetComponents.h"
 #include "shell/LogManager.h"
 #include "update/UpdateDialogTemplates.h"
@@ -97,6 +98,14 @@ void RegisterAll() {
     ComponentRegistry::Register<UpdateDlg>();
     ComponentRegistry::Register<UpdateErrDlg>();
     RegisterBuiltinUpdateDialogs();
+    // The widgets sit below the game manager: they get the UI root from here.
+    UIRoot::Install({[] { return GameManager::GetInstance().GetUISystem(); },
+                     [] { return GameManager::GetInstance().GetUICanvas(); },
+                     [] { return GameManager::GetInstance().GetUiCamera(); },
+                     [] {
+                         auto& gm = GameManager::GetInstance();
+                         return glm::vec2(gm.GetDevWidthSize(), gm.GetDevHeightSize());
+                     }});
     GameBehaviour::SetUpdateStarter(&StartUpdate);
     LuaManager::SetRegistrar(&RegisterScriptSurface);
     // A damaged preferences file is the game's business: its line goes to

@@ -38,7 +38,11 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterUIChatList(L);
     RegisterCustomtLoopScrollRect(L);
     RegisterPageView(L);
+    RegisterCustomMask(L);
+    RegisterCheckInputLength(L);
+    RegisterSmallUIComponents(L);
     RegisterTweenBehaviours(L);
+    RegisterUIButtonEffectBehaviour(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);
     RegisterNet(L);

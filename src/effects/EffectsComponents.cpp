@@ -6,6 +6,7 @@
 #include "effects/TweenRotationBehaviour.h"
 #include "effects/TweenScaleBehaviour.h"
 #include "effects/TweenShakePositionBehaviour.h"
+#include "effects/UIButtonEffectBehaviour.h"
 #include "effects/UIRotationBehaviour.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -19,6 +20,7 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<TweenScaleBehaviour>();
     ComponentRegistry::Register<TweenShakePositionBehaviour>();
     ComponentRegistry::Register<UIRotationBehaviour>();
+    ComponentRegistry::Register<UIButtonEffectBehaviour>();
 }
 
 }  // namespace gs

@@ -118,7 +118,7 @@ void BindTransform(lua_State* L) {
         .Base<Component>()
         .Base<Object>()
         .Property("position", &T::position, &T::SetPosition)
-        .Field("localPosition", &T::localPosition)
+        .Property("localPosition", &T::LocalOrigin, &T::SetLocalOrigin)
         .Property("rotation", &T::rotation, &T::SetRotation)
         .Field("localRotation", &T::localRotation)
         .Property("eulerAngles", &T::eulerAngles, &T::SetEulerAngles)

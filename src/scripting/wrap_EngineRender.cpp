@@ -36,6 +36,7 @@
 #include "engine/rig/CubismRaycaster.h"
 #include "engine/rig/CubismRenderController.h"
 #include "scripting/Color.h"
+#include "scripting/PhysicsHits.h"
 #include "scripting/lua/ClassBuilder.h"
 #include "scripting/lua/EnumBuilder.h"
 #include "scripting/Rect.h"
@@ -52,6 +53,11 @@ using V2 = glm::vec2;
 using V3 = glm::vec3;
 using V4 = glm::vec4;
 using MaterialPtr = std::shared_ptr<Material>;
+using wrap::CastResult;
+using wrap::Hit2D;
+using wrap::Hit3D;
+using wrap::MakeHit2D;
+using wrap::MakeHit3D;
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -62,35 +68,6 @@ V4 FromColor(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 Material* Keep(std::shared_ptr<Material> m) {
     KeptObjects::Keep(m);
     return m.get();
-}
-
-// The 2D hit as scripts see it: collider nil when nothing was hit.
-struct Hit2D {
-    RaycastHit2D hit;
-    Handle<Collider> collider;
-};
-Hit2D MakeHit2D(const std::optional<RaycastHit2D>& h) {
-    Hit2D out;
-    if (h) {
-        out.hit = *h;
-        out.collider = h->collider;
-    }
-    return out;
-}
-struct Hit3D {
-    RaycastHit hit;
-    Handle<Collider> collider;
-};
-Hit3D MakeHit3D(const RaycastHit& h) {
-    Hit3D out{h, {}};
-    out.collider = h.collider;
-    return out;
-}
-
-// Physics.Raycast's results: whether it hit, and the hit (nil when not).
-std::tuple<bool, std::optional<Hit3D>> CastResult(const std::optional<RaycastHit>& h) {
-    if (!h) return {false, std::nullopt};
-    return {true, MakeHit3D(*h)};
 }
 
 void BindMaterials(lua_State* L) {

@@ -9,4 +9,11 @@ void RegisterUIChatList(lua_State* L);
 // CustomtLoopScrollRect, UIDragItem and UIDragView.
 void RegisterCustomtLoopScrollRect(lua_State* L);
 void RegisterPageView(lua_State* L);
+// CustomMask and TutorialUIHeightLight.
+void RegisterCustomMask(lua_State* L);
+// CheckInputLength and SplitType.
+void RegisterCheckInputLength(lua_State* L);
+// Progressbar, CustomMatImage, CustomScrollRect, ReorderBaseUI,
+// UISystemBehaviour, UICameraBehaviour, CubismUIAspector, CommonSelector.
+void RegisterSmallUIComponents(lua_State* L);
 }  // namespace gs

@@ -3,12 +3,39 @@
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/IMeshModifier.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace gs {
+
+namespace {
+// Graphics whose meshes were asked for again, built at the start of the
+// next frame. Kept until the process ends, as the world is.
+struct RebuildQueue {
+    std::vector<std::weak_ptr<Object>> waiting;
+    void Flush() {
+        // A build may ask for others: they wait for the frame after.
+        auto now = std::move(waiting);
+        waiting.clear();
+        for (const auto& w : now) {
+            auto p = w.lock();
+            auto* g = p && !p->IsDestroyed() ? dynamic_cast<Graphic*>(p.get()) : nullptr;
+            if (g) g->RebuildQueued();
+        }
+    }
+};
+RebuildQueue& Queue() {
+    static RebuildQueue* q = [] {
+        auto* made = new RebuildQueue();
+        World::AddFrameStartHook([made] { made->Flush(); });
+        return made;
+    }();
+    return *q;
+}
+}  // namespace
 
 Graphic::Graphic() = default;
 Graphic::~Graphic() = default;
@@ -23,6 +50,20 @@ void Graphic::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
 const std::shared_ptr<Material>& Graphic::defaultMaterial() {
     static const auto shared = std::make_shared<Material>("UI/Default");
     return shared;
+}
+
+void Graphic::SetVerticesDirty() {
+    mVerticesDirty = true;
+    if (mQueued) return;
+    std::weak_ptr<Object> self = weak_from_this();
+    if (self.expired()) return;  // not owned yet: built when first wanted
+    Queue().waiting.push_back(std::move(self));
+    mQueued = true;
+}
+
+void Graphic::RebuildQueued() {
+    mQueued = false;
+    if (mVerticesDirty && IsActiveAndEnabled()) GetMesh();
 }
 
 std::shared_ptr<Material> Graphic::material() const { return mMaterial ? mMaterial : defaultMaterial(); }
@@ -86,14 +127,7 @@ const Mesh& Graphic::GetMesh() {
 }
 
 void Graphic::AddQuad(VertexHelper& vh, const glm::vec4& r, const glm::vec4& uv) const {
-    Color32 c = Color32::FromColor(color);
-    int n = vh.currentVertCount();
-    vh.AddVert({r.x, r.y, 0.0f}, c, {uv.x, uv.y});
-    vh.AddVert({r.x, r.y + r.w, 0.0f}, c, {uv.x, uv.w});
-    vh.AddVert({r.x + r.z, r.y + r.w, 0.0f}, c, {uv.z, uv.w});
-    vh.AddVert({r.x + r.z, r.y, 0.0f}, c, {uv.z, uv.y});
-    vh.AddTriangle(n, n + 1, n + 2);
-    vh.AddTriangle(n + 2, n + 3, n);
+    vh.AddQuad({r.x, r.y}, {r.x + r.z, r.y + r.w}, Color32::FromColor(color), {uv.x, uv.y}, {uv.z, uv.w});
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {

@@ -6,8 +6,9 @@
 //
 // The mesh is built by OnPopulateMesh (the plain graphic: one quad over its
 // rectangle in its colour), then changed by the object's mesh modifiers. It
-// is built again when asked for after SetVerticesDirty, or once the
-// rectangle or the colour differ from the ones it was built with.
+// is built again when asked for after SetVerticesDirty (and, after that
+// call, at the start of the next frame), or once the rectangle or the
+// colour differ from the ones it was built with.
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -60,8 +61,10 @@ public:
     // zero without a RectTransform.
     glm::vec4 GetPixelAdjustedRect() const;
 
-    // Asks for the mesh to be built again when next wanted.
-    void SetVerticesDirty() { mVerticesDirty = true; }
+    // Asks for the mesh to be built again: when next wanted, and at the
+    // start of the next frame (as a canvas does before it draws) for a
+    // graphic that is active and enabled then.
+    void SetVerticesDirty();
     void SetMaterialDirty() { mMaterialDirty = true; }
     void SetAllDirty() {
         SetVerticesDirty();
@@ -72,6 +75,8 @@ public:
     const Mesh& GetMesh();
     // How many times the mesh has been built.
     int RebuildCount() const { return mRebuilds; }
+    // The next frame's rebuild (see SetVerticesDirty).
+    void RebuildQueued();
 
     // Whether a touch at `screenPos` hits this graphic once its rectangle
     // holds the point: every raycast filter on this object and above it, up
@@ -89,6 +94,7 @@ private:
     std::shared_ptr<Material> mMaterial;
     Mesh mMesh;
     bool mVerticesDirty = true;
+    bool mQueued = false;  // waits for the next frame's rebuild
     bool mMaterialDirty = true;
     int mRebuilds = 0;
     glm::vec4 mBuiltRect{0.0f};

@@ -23,6 +23,16 @@ void VertexHelper::AddUIVertexQuad(const std::array<UIVertex, 4>& quad) {
     AddTriangle(n + 2, n + 3, n);
 }
 
+void VertexHelper::AddQuad(glm::vec2 posMin, glm::vec2 posMax, Color32 color, glm::vec2 uvMin, glm::vec2 uvMax) {
+    int n = currentVertCount();
+    AddVert({posMin.x, posMin.y, 0.0f}, color, {uvMin.x, uvMin.y});
+    AddVert({posMin.x, posMax.y, 0.0f}, color, {uvMin.x, uvMax.y});
+    AddVert({posMax.x, posMax.y, 0.0f}, color, {uvMax.x, uvMax.y});
+    AddVert({posMax.x, posMin.y, 0.0f}, color, {uvMax.x, uvMin.y});
+    AddTriangle(n, n + 1, n + 2);
+    AddTriangle(n + 2, n + 3, n);
+}
+
 void VertexHelper::PopulateUIVertex(UIVertex& v, int i) const {
     if (i >= 0 && i < currentVertCount()) v = mVerts[static_cast<std::size_t>(i)];
 }

@@ -25,6 +25,10 @@ public:
     void AddTriangle(int a, int b, int c);
     // Four corners, then the triangles (0, 1, 2) and (2, 3, 0) over them.
     void AddUIVertexQuad(const std::array<UIVertex, 4>& quad);
+    // A quad from posMin to posMax at z 0, in one colour, its texture
+    // coordinates from uvMin to uvMax: the corners (min, min), (min, max),
+    // (max, max), (max, min), then the triangles (n, n+1, n+2), (n+2, n+3, n).
+    void AddQuad(glm::vec2 posMin, glm::vec2 posMax, Color32 color, glm::vec2 uvMin, glm::vec2 uvMax);
 
     // Reads and replaces vertex `i` (ignored out of range).
     void PopulateUIVertex(UIVertex& v, int i) const;

@@ -87,6 +87,24 @@ TEST_F(GraphicTest, APlainQuadRebuiltWhenItsLookChanges) {
     EXPECT_EQ(g->RebuildCount(), 4);
 }
 
+TEST_F(GraphicTest, AskedForAgainItIsBuiltAtTheNextFrame) {
+    Graphic* shown = Make("Shown", {10, 10});
+    Graphic* hidden = Make("Hidden", {10, 10});
+    shown->GetMesh();
+    hidden->GetMesh();
+    hidden->gameObject()->SetActive(false);
+    shown->SetVerticesDirty();
+    shown->SetVerticesDirty();
+    hidden->SetVerticesDirty();
+    Ticks(1);
+    EXPECT_EQ(shown->RebuildCount(), 2);  // once, however often it was asked
+    EXPECT_FALSE(shown->IsVerticesDirty());
+    EXPECT_EQ(hidden->RebuildCount(), 1);  // inactive: built when next wanted
+    EXPECT_TRUE(hidden->IsVerticesDirty());
+    W().DestroyImmediate(shown->gameObject());
+    Ticks(1);
+}
+
 TEST_F(GraphicTest, ModifiersTakeTheirTurnInComponentOrder) {
     Graphic* g = Make("G", {10, 10});
     auto* tint = g->gameObject()->AddComponent<Tint>();
