@@ -103,6 +103,7 @@ void BindText(lua_State* L) {
         .Field("alignment", &Text::alignment)
         .Field("horizontalOverflow", &Text::horizontalOverflow)
         .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("supportRichText", &Text::supportRichText)
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
     ClassBuilder<TextMeshProUGUI>(L, TextMeshProUGUI::kTypeName)

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
@@ -16,6 +17,7 @@ void RegisterUIComponents() {
     ComponentRegistry::Register<Mask>();
     ComponentRegistry::Register<RectMask2D>();
     ComponentRegistry::Register<TextMeshProUGUI>();
+    ComponentRegistry::Register<CanvasGroup>();
     ComponentRegistry::Register<Shadow>();
     ComponentRegistry::Register<Outline>();
     // Text-mesh input fields are input fields here.
