@@ -61,6 +61,12 @@ TEST_F(ObjectFadeTest, ARiggedCharacterFadesThroughItsFadeColourAlpha) {
         EXPECT_FLOAT_EQ(fade->_faded, kept) << given;
         EXPECT_FLOAT_EQ(crc->FadeColor.a, kept);
     }
+    // A negative rate raises the amount, and no higher than 1.
+    fade->_fadeRatio = -2.0f;
+    fade->_fadeDelay = 0.0f;
+    fade->SetFaded(0.5f);
+    Ticks(5);
+    EXPECT_FLOAT_EQ(crc->FadeColor.a, 1.0f);
 }
 
 TEST_F(ObjectFadeTest, WithoutAControllerOnlyTheFieldsChange) {
