@@ -16,9 +16,23 @@ namespace gs {
 namespace {
 World* gMain = nullptr;
 
-std::vector<std::function<void()>>& FrameStartHooks() {
-    static std::vector<std::function<void()>> hooks;
+using Hooks = std::vector<std::function<void()>>;
+
+Hooks& FrameStartHooks() {
+    static Hooks hooks;
     return hooks;
+}
+
+Hooks& RenderHooks() {
+    static Hooks hooks;
+    return hooks;
+}
+
+void RunHooks(const Hooks& hooks) {
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        auto hook = hooks[i];  // a hook may add hooks
+        hook();
+    }
 }
 
 World::FailureSink& Sink() {
@@ -49,6 +63,7 @@ template <class F>
 }  // namespace
 
 void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
+void World::AddRenderHook(std::function<void()> hook) { RenderHooks().push_back(std::move(hook)); }
 
 void World::SetFailureSink(FailureSink sink) { Sink() = std::move(sink); }
 
@@ -539,10 +554,7 @@ void World::Tick() {
     mGameTime += dt;
     ++mFrame;
     Time::Set(dt, static_cast<float>(mGameTime), mFrame);
-    for (std::size_t i = 0; i < FrameStartHooks().size(); ++i) {
-        auto hook = FrameStartHooks()[i];  // a hook may add hooks
-        hook();
-    }
+    RunHooks(FrameStartHooks());
 
     // 2. Posted work and pending requests. Requests made from here on (by
     // posted work or by a step) take their first step next frame.
@@ -593,11 +605,12 @@ void World::Tick() {
         std::erase_if(mRoutines, [](const RoutineEntry& r) { return !r.handle; });
     }
 
-    // 5. LateUpdate; 6. OnGUI: both for the components there were after the
-    // routines.
+    // 5. LateUpdate, the render hooks; 6. OnGUI: both passes for the
+    // components there were after the routines.
     const std::size_t lates = mStepLists[StepList(Component::kLateUpdate)].size();
     const std::size_t guis = mStepLists[StepList(Component::kGUI)].size();
     RunPass(Component::kLateUpdate, lates, "LateUpdate", [](Component* c) { c->LateUpdate(); });
+    RunHooks(RenderHooks());
     GUI::BeginFrame();
     RunPass(Component::kGUI, guis, "OnGUI", [](Component* c) { c->OnGUI(); });
 
