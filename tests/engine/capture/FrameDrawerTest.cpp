@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -234,6 +235,32 @@ std::shared_ptr<gs::Texture2D> MakeTexture(int w, int h, std::vector<std::uint32
 
 constexpr std::uint32_t R = 0xFF0000FF, G = 0x00FF00FF, W = 0xFFFFFFFF, Y = 0xFFFF00FF, Clear = 0x00000000;
 
+// The same texture as a pack holds it: PNG bytes, decoded when first drawn.
+std::shared_ptr<gs::Texture2D> AsPng(const gs::Texture2D& t) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.width(), t.height());
+    auto* data = cairo_image_surface_get_data(s);
+    const auto& px = t.GetPixels32();
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const std::uint8_t* p = &px[static_cast<std::size_t>(((t.height() - 1 - y) * t.width() + x) * 4)];
+            auto* out = reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s)) + x;
+            *out = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];  // opaque texels only
+        }
+    cairo_surface_mark_dirty(s);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* d, unsigned int n) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(d), n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(s);
+    auto png = std::make_shared<gs::Texture2D>("png", bytes, t.width(), t.height());
+    png->filterMode = t.filterMode;
+    return png;
+}
+
 TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
     // 4 x 4: red bottom left, green bottom right, white top left, yellow top right.
     auto quads = MakeTexture(4, 4, {R, R, G, G, R, R, G, G, W, W, Y, Y, W, W, Y, Y});
@@ -256,6 +283,11 @@ TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
     } cases[] = {
         {"whole texture", std::make_shared<gs::Sprite>("s", quads, glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
          {1, 1, 1, 1}, true, {{25, 75, 0xFF0000}, {75, 75, 0x00FF00}, {25, 25, 0xFFFFFF}, {75, 25, 0xFFFF00}}},
+        {"from PNG bytes", std::make_shared<gs::Sprite>("s", AsPng(*quads), glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
+         {1, 1, 1, 1}, true, {{25, 75, 0xFF0000}, {75, 75, 0x00FF00}, {25, 25, 0xFFFFFF}, {75, 25, 0xFFFF00}}},
+        {"bytes that are no picture: plain", std::make_shared<gs::Sprite>(
+             "s", std::make_shared<gs::Texture2D>("bad", "not a png", 4, 4), glm::vec4(0, 0, 4, 4)),
+         gs::Image::Type::Simple, {1, 1, 0, 1}, true, {{25, 75, 0xFFFF00}, {75, 25, 0xFFFF00}}},
         {"right half, tinted", std::make_shared<gs::Sprite>("s", quads, glm::vec4(2, 0, 2, 4)), gs::Image::Type::Simple,
          {0.5f, 1, 1, 1}, true, {{25, 75, 0x00FF00}, {75, 75, 0x00FF00}, {25, 25, 0x80FF00}}},
         {"see-through texels", std::make_shared<gs::Sprite>("s", holed, glm::vec4(0, 0, 2, 1)), gs::Image::Type::Simple,
@@ -389,7 +421,7 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_EQ(right.b, 0);
 }
 
-TEST_F(FrameDrawerTest, AShadowCopyDrawsBeneathItsGraphic) {
+TEST_F(FrameDrawerTest, ShadowsAndOutlinesDrawBeneathTheirGraphics) {
     auto* image = Add<gs::Image>({20, 20}, {50, 50}, {0, 1, 0, 1});
     auto* shadow = image->gameObject()->AddComponent<gs::Shadow>();
     shadow->SetEffectColor({1, 0, 0, 1});
@@ -398,6 +430,28 @@ TEST_F(FrameDrawerTest, AShadowCopyDrawsBeneathItsGraphic) {
     EXPECT_EQ(Pixel(drawn, 40, 99 - 40), 0x00FF00u);  // the graphic over its copy
     EXPECT_EQ(Pixel(drawn, 75, 99 - 15), 0xFF0000u);  // the copy, down and right
     EXPECT_EQ(Pixel(drawn, 25, 99 - 15), 0x0000FFu);
+
+    // A text's outline: four copies in the effect colour around the glyphs,
+    // which stay in the text's colour.
+    auto* text = Add<gs::Text>({100, 0}, {100, 100}, {1, 1, 1, 1});
+    text->text = "I";
+    text->fontSize = 80;
+    text->alignment = gs::TextAnchor::MiddleCenter;
+    auto* outline = text->gameObject()->AddComponent<gs::Outline>();
+    outline->SetEffectColor({1, 0, 0, 1});
+    outline->SetEffectDistance({3, 3});
+    const auto& outlined = Drawn();
+    int red = 0, white = 0;
+    for (int x = 100; x < 200; ++x) {
+        red += Pixel(outlined, x, 50) == 0xFF0000u;
+        white += Pixel(outlined, x, 50) == 0xFFFFFFu;
+    }
+    EXPECT_GE(red, 4);  // 3 units each side of the stem
+    EXPECT_GE(white, 4);
+    outline->SetEnabled(false);
+    red = 0;
+    for (int x = 100; x < 200; ++x) red += Pixel(Drawn(), x, 50) == 0xFF0000u;
+    EXPECT_EQ(red, 0);
 }
 
 TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {
