@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -26,11 +28,15 @@ namespace gs {
 
 namespace {
 std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
+    std::ifstream in(p, std::ios::binary | std::ios::ate);
     if (!in) throw PackError(p.string() + ": cannot read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // Read at the size the file has: one buffer, no copy.
+    std::string out(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(out.size()) || in.peek() != std::char_traits<char>::eof())
+        throw PackError(p.string() + ": cannot read");
+    return out;
 }
 
 std::string Lower(std::string s) {
@@ -117,12 +123,76 @@ private:
     std::map<std::string, std::string> mClaimed;
 };
 
+// Memory for the compile check: one arena per thread, taken from in order
+// and given back whole when the check's state is closed. Compiling a script
+// makes many small blocks it frees all at once at the end; the arena saves
+// the allocator that work (a sixth of the check). Blocks are 16-byte aligned;
+// a failed allocation answers nullptr, as Lua expects.
+class CheckArena {
+public:
+    ~CheckArena() {
+        for (char* b : mBlocks) std::free(b);
+    }
+    static void* Alloc(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+        auto* a = static_cast<CheckArena*>(ud);
+        if (nsize == 0) return nullptr;  // freed with the arena
+        if (ptr && nsize <= osize && ptr != a->mLast) return ptr;  // a shrunk block keeps its room
+        if (ptr && ptr == a->mLast && Round(nsize) <= a->mLastSize + a->mLeft) {
+            a->mLeft = a->mLeft + a->mLastSize - Round(nsize);  // the newest block grows in place
+            a->mLastSize = Round(nsize);
+            a->mNext = static_cast<char*>(ptr) + a->mLastSize;
+            return ptr;
+        }
+        void* p = a->Take(nsize);
+        if (p && ptr) std::memcpy(p, ptr, std::min(osize, nsize));
+        return p;
+    }
+    // Gives everything back; keeps the first block for the next check.
+    void Reset() {
+        for (std::size_t i = 1; i < mBlocks.size(); ++i) std::free(mBlocks[i]);
+        if (mBlocks.size() > 1) mBlocks.resize(1);
+        mNext = mBlocks.empty() ? nullptr : mBlocks[0];
+        mLeft = mBlocks.empty() ? 0 : kBlock;
+        mLast = nullptr;
+        mLastSize = 0;
+    }
+
+private:
+    static constexpr std::size_t kBlock = std::size_t{4} << 20;
+    static std::size_t Round(std::size_t n) { return (n + 15) & ~std::size_t{15}; }
+    void* Take(std::size_t n) {
+        n = Round(n);
+        if (n > mLeft) {
+            const std::size_t size = std::max(n, kBlock);
+            auto* b = static_cast<char*>(std::malloc(size));
+            if (!b) return nullptr;
+            mBlocks.push_back(b);
+            mNext = b;
+            mLeft = size;
+        }
+        void* p = mNext;
+        mNext += n;
+        mLeft -= n;
+        mLast = p;
+        mLastSize = n;
+        return p;
+    }
+
+    std::vector<char*> mBlocks;
+    char* mNext = nullptr;
+    std::size_t mLeft = 0;
+    void* mLast = nullptr;
+    std::size_t mLastSize = 0;
+};
+
 void CheckLua(const fs::path& file, const std::string& source) {
-    lua_State* L = luaL_newstate();
+    thread_local CheckArena arena;
+    lua_State* L = lua_newstate(&CheckArena::Alloc, &arena);
     if (!L) throw PackError("out of memory");
     int rc = luaL_loadbufferx(L, source.data(), source.size(), ("@" + file.string()).c_str(), "t");
     std::string msg = rc == LUA_OK ? "" : lua_tostring(L, -1);
     lua_close(L);
+    arena.Reset();
     if (rc != LUA_OK) throw PackError(file.string() + ": " + msg);
 }
 

@@ -5,6 +5,8 @@
 // ours / tar: median, min and max over the rounds. Also: the output made on
 // every core is compared byte for byte with a run on one thread, and the
 // one-thread time is shown beside tar's for comparison.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,10 +101,13 @@ int main() {
 
     const std::string bin = GS_GAMESHELL_BINARY;
     const fs::path out = tmp / "out", one = tmp / "one", tarFile = tmp / "tree.tar";
+    // Each round starts with the last round's files gone and written back,
+    // so that neither side pays for the other's writes.
     auto fresh = [&] {
         fs::remove_all(out);
         fs::remove_all(one);
         fs::remove(tarFile);
+        ::sync();
     };
     auto pack = [&] { Shell("'" + bin + "' pack '" + src.string() + "' '" + out.string() + "' > /dev/null"); };
     auto packOne = [&] {

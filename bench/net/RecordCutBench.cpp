@@ -22,15 +22,15 @@ Authc::Octets Stream() {
     return out;
 }
 
+// The records are slices of the buffer they are cut from, and the buffer
+// moves on to storage of its own: every cut starts from a fresh copy of the
+// stream, and that copy is part of the time.
 void BM_CutRecords(benchmark::State& state) {
-    Authc::Octets buffer = Stream();
-    const int32_t length = buffer.Length();
+    const Authc::Octets stream = Stream();
     std::vector<Authc::Protocol> records;
     records.reserve(kRecords);
     for (auto _ : state) {
-        // The buffer holds whole frames only, so Cut moves no bytes and the
-        // storage still holds the stream when the length is put back.
-        buffer.Length(length);
+        Authc::Octets buffer = stream;
         records.clear();
         if (Authc::Protocol::Cut(buffer, records) || records.size() != kRecords) state.SkipWithError("cut failed");
         benchmark::DoNotOptimize(records.data());
@@ -57,23 +57,23 @@ BENCHMARK(BM_Memcpy);
 
 int main(int argc, char** argv) {
     gs::bench::RunBenchmarks(argc, argv);
-    Authc::Octets buffer = Stream();
-    const int32_t length = buffer.Length();
+    const Authc::Octets stream = Stream();
     std::vector<Authc::Protocol> records;
     records.reserve(kRecords);
-    std::vector<uint8_t> out(static_cast<size_t>(length));
+    std::vector<uint8_t> out(static_cast<size_t>(stream.Length()));
     const auto cut = [&] {
-        buffer.Length(length);
+        Authc::Octets buffer = stream;
         records.clear();
         if (Authc::Protocol::Cut(buffer, records) || records.size() != kRecords) std::abort();
         benchmark::DoNotOptimize(records.data());
     };
     const auto copy = [&] {
-        std::memcpy(out.data(), buffer.Buffer(), out.size());
+        std::memcpy(out.data(), stream.Buffer(), out.size());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     };
     gs::bench::CheckMethod("memcpy", copy);
-    gs::bench::PrintInfoRatio("record cut / memcpy speed (64-byte records)", gs::bench::SpeedRatio(cut, copy));
+    gs::bench::PrintInfoRatio("copy of the stream and record cut / memcpy speed (64-byte records)",
+                              gs::bench::SpeedRatio(cut, copy));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetPack.h"
 #include "engine/core/Application.h"
@@ -62,6 +63,12 @@ struct Frame1000 {
             c->GetLuaModule().Push(L);
             lua_rawseti(L, -2, i + 1);
         }
+        for (int i = 1; i <= kComponents; ++i) {
+            lua_rawgeti(L, -1, i);
+            lua_getfield(L, -1, "Update");
+            fnRefs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+            modRefs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        }
         lua_setglobal(L, "benchModules");
         auto r = gs::lua::RunChunk(L, R"(
             local mods, fns = benchModules, {}
@@ -77,6 +84,17 @@ struct Frame1000 {
     }
     void Ours() { gs::World::Main().Tick(); }
     void Anchor() { gs::lua::CallFromHost(L, loop, 1000.0 / 60.0); }
+    // The floor of calling each update from C++: the same 1,000 functions,
+    // one protected call each, with no engine around them.
+    void FromC() {
+        for (int i = 0; i < kComponents; ++i) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, fnRefs[i]);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, modRefs[i]);
+            lua_pushnumber(L, 1000.0 / 60.0);
+            if (lua_pcall(L, 2, 0, 1) != LUA_OK) lua_pop(L, 1);
+        }
+    }
+    std::vector<int> fnRefs, modRefs;
 };
 
 Frame1000* gFrame = nullptr;
@@ -110,6 +128,8 @@ int main(int argc, char** argv) {
     gs::bench::CheckMethod("the Lua loop", anchor);
     gs::bench::PrintTimeRatio("1000 LuaBehaviour updates in one frame vs a Lua loop calling the same functions",
                               gs::bench::TimeRatio(ours, anchor), 1.3);
+    gs::bench::PrintInfoRatio("one protected call per update from C++, no engine / the Lua loop",
+                              gs::bench::TimeRatio([&] { frame.FromC(); }, anchor));
     gFrame = nullptr;
     return 0;
 }

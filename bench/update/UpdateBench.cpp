@@ -10,6 +10,7 @@
 // in a temporary directory.
 #include <archive.h>
 #include <archive_entry.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,6 +146,7 @@ int main() {
     auto fresh = [&] {
         fs::remove(ourFile);
         fs::remove(curlFile);
+        ::sync();  // neither side pays for the other's writes
     };
     auto ours = [&] { OurDownload(url, "temp/pack.zip", worst); };
     auto curl = [&] { Shell("curl -s -o '" + curlFile.string() + "' '" + url + "'"); };
@@ -162,6 +164,7 @@ int main() {
         fs::remove_all(toolDir);
         fs::create_directories(ourDir);
         fs::create_directories(toolDir);
+        ::sync();
     };
     auto unpack = [&] { gs::ZipHandler::GetInstance().UnpackAll(pack.string(), ourDir.string(), {}); };
     auto unzip = [&] { Shell("unzip -qq -o '" + pack.string() + "' -d '" + toolDir.string() + "'"); };

@@ -5,6 +5,8 @@
 // Every round starts both sides from an empty writable directory; rounds
 // alternate the first side. The ratio is a speed, ours / anchor (anchor time /
 // our time): median, min and max over the rounds.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +136,7 @@ int main() {
 
     // The package: version 1, the example game's dialogs, a main script.
     Write(s.assets / "resources/version.txt", VersionXml(1, patcherUrl));
+    fs::create_directories(s.assets / "builtin/Prefabs");
     for (const char* name : {"UpdateDlg.json", "UpdateErrDlg.json"})
         fs::copy_file(source / "examples/hello/builtin/Prefabs" / name, s.assets / "builtin/Prefabs" / name);
     gs::BuildSettings::Set("target.profile", "android");
@@ -166,6 +169,7 @@ int main() {
         fs::remove_all(s.data);
         fs::remove_all(toolDir);
         fs::create_directories(toolDir / "resources");
+        ::sync();  // neither side pays for the other's writes
     };
     auto ours = [&] {
         FreshShell(s);

@@ -42,6 +42,14 @@ class GameObject;
 class TextAsset;
 
 class LuaBehaviour : public Component {
+    // What every frame's Update reads, declared first: next to the world's
+    // own flags in the component's first cache lines, so that a frame of a
+    // thousand of them does not miss on several lines of each.
+    lua_State* mLuaEnv = nullptr;
+    lua::LuaRef mLuaUpdate, mLuaModule;
+    // Keyed by the watched object's instance id.
+    std::unordered_map<std::int64_t, std::shared_ptr<LuaLongPressEvent>> mLongPressEvents;
+
 public:
     static constexpr std::string_view kTypeName = "LuaBehaviour";
     std::string_view TypeName() const override { return kTypeName; }
@@ -105,11 +113,7 @@ private:
     void CallModule(const lua::LuaRef& fn);
 
     Handle<TextAsset> mLuaScriptAsset;
-    lua_State* mLuaEnv = nullptr;
-    lua::LuaRef mLuaAwake, mLuaOnEnable, mLuaOnDisable, mLuaStart, mLuaUpdate, mLuaOnDestroy;
-    // Keyed by the watched object's instance id.
-    std::unordered_map<std::int64_t, std::shared_ptr<LuaLongPressEvent>> mLongPressEvents;
-    lua::LuaRef mLuaModule;
+    lua::LuaRef mLuaAwake, mLuaOnEnable, mLuaOnDisable, mLuaStart, mLuaOnDestroy;
     std::string mAssetName;
     // What the trigger and button listeners on other objects call through;
     // they hold these weakly, so clearing the list disarms them.
