@@ -18,6 +18,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/QualitySettings.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "scripting/LuaManager.h"
 #include "shell/BuildSettings.h"
@@ -145,6 +146,8 @@ int Run(const RunOptions& o) {
     World& world = World::Main();
     if (o.fixedDt) {
         world.SetClock(std::make_unique<FixedStepClock>(*o.fixedDt));
+        // A fixed step is for runs that must repeat: so must every random draw.
+        Random::InitState(0);
     } else {
         world.SetClock(std::make_unique<SteadyClock>());
     }

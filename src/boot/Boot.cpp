@@ -39,6 +39,8 @@
 #include "platform/PlatformBehaviour.h"
 #include "platform/PlatformManager.h"
 #include "resources/ResourceBehaviour.h"
+#include "scene/ButtonSound.h"
+#include "scene/SceneComponents.h"
 #include "scripting/LuaBehaviour.h"
 #include "scripting/LuaManager.h"
 #include "ui/UIRoot.h"
@@ -80,6 +82,7 @@ void RegisterAll() {
     RegisterAudioComponents();
     RegisterAnimationComponents();
     RegisterWidgetComponents();
+    RegisterSceneComponents();
     RegisterEffectsComponents();
     ComponentRegistry::Register<GameBehaviour>();
     ComponentRegistry::Register<FpsDisplay>();
@@ -107,6 +110,10 @@ void RegisterAll() {
                          return glm::vec2(gm.GetDevWidthSize(), gm.GetDevHeightSize());
                      }});
     GameBehaviour::SetUpdateStarter(&StartUpdate);
+    ButtonSound::SetUIRootSource([]() -> GameObject* {
+        RectTransform* ui = GameManager::GetInstance().GetUISystem();
+        return ui ? ui->gameObject() : nullptr;
+    });
     LuaManager::SetRegistrar(&RegisterScriptSurface);
     // A damaged preferences file is the game's business: its line goes to
     // game.log once the log exists (the root component makes it before it

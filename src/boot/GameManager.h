@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "shell/DesignScreen.h"
 #include "shell/Singleton.h"
 
 namespace gs {
@@ -34,8 +35,8 @@ private:
     Handle<GameObject> mUiCamera;
     Handle<RectTransform> mUISystem;  // the rectangle of "UISystem"
     Handle<Canvas> mUICanvas;
-    float mDevHeightSize = 13.34f;
-    float mDevWidthSize = 7.5f;
+    float mDevHeightSize = DesignScreen::kHeight;
+    float mDevWidthSize = DesignScreen::kWidth;
 };
 
 }  // namespace gs

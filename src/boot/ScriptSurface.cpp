@@ -6,6 +6,7 @@
 #include "net/wrap_Net.h"
 #include "platform/Wraps.h"
 #include "resources/Wraps.h"
+#include "scene/Wraps.h"
 #include "scripting/Wraps.h"
 #include "shell/Wraps.h"
 #include "ui/Wraps.h"
@@ -18,6 +19,7 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterEngineValues(L);
     RegisterEngineCore(L);
     RegisterEngineRender(L);
+    RegisterEngineAnimation(L);
     RegisterEngineServices(L);
     RegisterEngineRoutine(L);
     RegisterSystem(L);
@@ -41,7 +43,14 @@ void RegisterScriptSurface(lua_State* L) {
     RegisterCustomMask(L);
     RegisterCheckInputLength(L);
     RegisterSmallUIComponents(L);
+    RegisterAudioHelpers(L);
+    RegisterLinkPuzzleBehaviour(L);
+    RegisterWalkByPathBehaviour(L);
     RegisterTweenBehaviours(L);
+    RegisterScreenFades(L);
+    RegisterObjectFades(L);
+    RegisterParticleBehaviours(L);
+    RegisterMainCameraBehaviour(L);
     RegisterUIButtonEffectBehaviour(L);
     RegisterGameEventManager(L);
     RegisterGameEventBehaviour(L);

@@ -1,5 +1,13 @@
 #include "effects/EffectsComponents.h"
 
+#include "effects/FadeColorBehaviour.h"
+#include "effects/Live2dFadeBehaviour.h"
+#include "effects/MainCameraBehaviour.h"
+#include "effects/OVRScreenFadeBehaviour.h"
+#include "effects/ParticleAndAnimPlayBehaviour.h"
+#include "effects/ParticleMovementBehaviour.h"
+#include "effects/ParticleRotationBehaviour.h"
+#include "effects/PostEffect.h"
 #include "effects/TweenAlphaBehaviour.h"
 #include "effects/TweenColorBehaviour.h"
 #include "effects/TweenPositionBehaviour.h"
@@ -20,6 +28,14 @@ void RegisterEffectsComponents() {
     ComponentRegistry::Register<TweenScaleBehaviour>();
     ComponentRegistry::Register<TweenShakePositionBehaviour>();
     ComponentRegistry::Register<UIRotationBehaviour>();
+    ComponentRegistry::Register<PostEffect>();
+    ComponentRegistry::Register<OVRScreenFadeBehaviour>();
+    ComponentRegistry::Register<FadeColorBehaviour>();
+    ComponentRegistry::Register<Live2dFadeBehaviour>();
+    ComponentRegistry::Register<ParticleMovementBehaviour>();
+    ComponentRegistry::Register<ParticleRotationBehaviour>();
+    ComponentRegistry::Register<ParticleAndAnimPlayBehaviour>();
+    ComponentRegistry::Register<MainCameraBehaviour>();
     ComponentRegistry::Register<UIButtonEffectBehaviour>();
 }
 

@@ -32,8 +32,8 @@ TweenCompleteDelete FromLua(const Finish& fn) {
 // What every member of the family shows: the common fields, play, stop and
 // the finish event.
 template <class T>
-lua::ClassBuilder<T> Family(lua_State* L, const char* name) {
-    lua::ClassBuilder<T> b(L, name);
+lua::ClassBuilder<T> Family(lua_State* L) {
+    lua::ClassBuilder<T> b(L, T::kTypeName);
     b.template Base<Component>()
         .template Base<Object>()
         .Method("PlayForward", &T::PlayForward)
@@ -74,7 +74,7 @@ void RegisterTweenBehaviours(lua_State* L) {
 
     {
         using T = TweenAlphaBehaviour;
-        auto b = Family<T>(L, "TweenAlphaBehaviour");
+        auto b = Family<T>(L);
         Loops(b);
         Registration(b);
         b.Method("PlayTween", &T::PlayTween)
@@ -91,13 +91,13 @@ void RegisterTweenBehaviours(lua_State* L) {
     }
     {
         using T = TweenColorBehaviour;
-        auto b = Family<T>(L, "TweenColorBehaviour");
+        auto b = Family<T>(L);
         Loops(b);
         b.Field("m_IsUI", Own<T>(&T::m_IsUI)).Field("m_NamedValueColor", Own<T>(&T::m_NamedValueColor));
     }
     {
         using T = TweenPositionBehaviour;
-        auto b = Family<T>(L, "TweenPositionBehaviour");
+        auto b = Family<T>(L);
         Loops(b);
         Registration(b);
         b.Method("PlayTween", &T::PlayTween)
@@ -111,7 +111,7 @@ void RegisterTweenBehaviours(lua_State* L) {
     }
     {
         using T = TweenRotationBehaviour;
-        auto b = Family<T>(L, "TweenRotationBehaviour");
+        auto b = Family<T>(L);
         Loops(b);
         b.Method("PlayTween", &T::PlayTween)
             .Method("GetTweenName", &T::GetTweenName)
@@ -122,7 +122,7 @@ void RegisterTweenBehaviours(lua_State* L) {
     }
     {
         using T = TweenScaleBehaviour;
-        auto b = Family<T>(L, "TweenScaleBehaviour");
+        auto b = Family<T>(L);
         Loops(b);
         Registration(b);
         b.Method("PlayTween", &T::PlayTween)
@@ -138,7 +138,7 @@ void RegisterTweenBehaviours(lua_State* L) {
     }
     {
         using T = TweenShakePositionBehaviour;
-        auto b = Family<T>(L, "TweenShakePositionBehaviour");
+        auto b = Family<T>(L);
         b.Method("PlayTween", &T::PlayTween).Field("m_Amount", Own<T>(&T::m_Amount)).Field("m_Position", Own<T>(&T::m_Position));
     }
     lua::ClassBuilder<UIRotationBehaviour>(L, UIRotationBehaviour::kTypeName)

@@ -2,6 +2,8 @@
 // An RGBA colour with float channels (0 to 1 for ordinary colours), the named
 // colours, and the HTML forms colours are written in: "#RGB", "#RGBA",
 // "#RRGGBB", "#RRGGBBAA" and colour names ("red", "lightblue", ...).
+#include <glm/glm.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,9 @@ struct Color {
 
     Color() = default;
     Color(float red, float green, float blue, float alpha = 1.0f) : r(red), g(green), b(blue), a(alpha) {}
+    // Engine colours are (r, g, b, a) vectors.
+    static Color FromVec4(const glm::vec4& v) { return {v.r, v.g, v.b, v.a}; }
+    glm::vec4 ToVec4() const { return {r, g, b, a}; }
 
     float& operator[](int i) { return i == 0 ? r : i == 1 ? g : i == 2 ? b : a; }
     float operator[](int i) const { return i == 0 ? r : i == 1 ? g : i == 2 ? b : a; }

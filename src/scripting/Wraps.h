@@ -9,6 +9,8 @@ void RegisterEngineValues(lua_State* L);
 void RegisterEngineCore(lua_State* L);
 // Materials, sprites, renderers, rays and physics, the rig stand-in.
 void RegisterEngineRender(lua_State* L);
+// The random source, curves, clips, animators, particle systems and lights.
+void RegisterEngineAnimation(lua_State* L);
 void RegisterEngineServices(lua_State* L);
 void RegisterEngineRoutine(lua_State* L);
 void RegisterSystem(lua_State* L);

@@ -18,14 +18,14 @@ void RegisterEngineAudio(lua_State* L) {
         .Value("Logarithmic", AudioRolloffMode::Logarithmic)
         .Value("Linear", AudioRolloffMode::Linear);
 
-    ClassBuilder<AudioClip>(L, "AudioClip")
+    ClassBuilder<AudioClip>(L, AudioClip::kTypeName)
         .Base<Object>()
         .Property("length", &AudioClip::length)
         .Property("samples", &AudioClip::samples)
         .Property("channels", &AudioClip::channels)
         .Property("frequency", &AudioClip::frequency);
 
-    ClassBuilder<AudioSource>(L, "AudioSource")
+    ClassBuilder<AudioSource>(L, AudioSource::kTypeName)
         .Base<Component>()
         .Base<Object>()
         .Property("clip", [](const AudioSource& s) { return s.clip(); },
@@ -43,8 +43,8 @@ void RegisterEngineAudio(lua_State* L) {
         .Method("Play", &AudioSource::Play)
         .Method("Stop", &AudioSource::Stop);
 
-    ClassBuilder<AudioListener>(L, "AudioListener").Base<Component>().Base<Object>();
-    wrap::StaticProperty(L, "AudioListener", "volume", &AudioListener::volume, &AudioListener::SetVolume);
+    ClassBuilder<AudioListener>(L, AudioListener::kTypeName).Base<Component>().Base<Object>();
+    wrap::StaticProperty(L, AudioListener::kTypeName.data(), "volume", &AudioListener::volume, &AudioListener::SetVolume);
 }
 
 }  // namespace gs

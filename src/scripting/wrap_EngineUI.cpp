@@ -17,7 +17,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UIEvent.h"
 #include "engine/ui/UIRaycaster.h"
 #include "scripting/Color.h"
@@ -106,6 +108,15 @@ void RegisterEngineUI(lua_State* L) {
         .Method("GetPixelAdjustedRect", [](const Graphic& g) { return Rect(g.GetPixelAdjustedRect()); });
     wrap::StaticProperty(L, "Graphic", "defaultGraphicMaterial", [] { return Graphic::defaultMaterial(); });
 
+    ClassBuilder<Shadow>(L, Shadow::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Property("effectColor", [](const Shadow& s) { auto c = s.effectColor(); return Color(c.r, c.g, c.b, c.a); },
+                  [](Shadow& s, const Color& c) { s.SetEffectColor({c.r, c.g, c.b, c.a}); })
+        .Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance)
+        .Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
+    ClassBuilder<Outline>(L, Outline::kTypeName).Base<Shadow>().Base<Component>().Base<Object>();
+
     ClassBuilder<Image>(L, Image::kTypeName)
         .Base<Graphic>()
         .Base<Component>()
@@ -168,6 +179,14 @@ void RegisterEngineUI(lua_State* L) {
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
+
+    ClassBuilder<Toggle>(L, Toggle::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Property("isOn", &Toggle::isOn, &Toggle::SetIsOn)
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+        .Property("onValueChanged", [](Toggle& t) { return UIEventRef<bool>(t, t.onValueChanged); })
+        .Field("interactable", &Toggle::interactable);
 
     ClassBuilder<EventSystem>(L, EventSystem::kTypeName)
         .Base<Component>()

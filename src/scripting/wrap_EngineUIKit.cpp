@@ -104,6 +104,11 @@ void BindText(lua_State* L) {
         .Field("verticalOverflow", &Text::verticalOverflow)
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
+    // Text-mesh texts are the same class.
+    for (const char* alias : {"TextMeshProUGUI", "TextMeshPro"}) {
+        lua_getglobal(L, "Text");
+        lua_setglobal(L, alias);
+    }
 }
 
 void BindCanvas(lua_State* L) {

@@ -151,6 +151,18 @@ const Surface kShellSurface[] = {
     {"UIButtonEffectBehaviour", {"AddEvent", "ButtonPressEvent", "ButtonUpEvent", "m_TweenScale"}},
     {"CubismUIAspector", {}},
     {"CommonSelector", {"name", "value"}},
+    // Scene behaviours
+    {"AudioController", {"is3DBgSound", "reduceValue", "mLuaSoundManager", "mPlaySound"}},
+    {"ButtonSound", {"Play", "m_SoundType", "button", "toggle", "uiSystem", "mLuaSoundManager", "mPlaySound"}},
+    {"SoundType", {"Click"}},
+    {"MutipleAudio", {"Play", "audioClip", "volume"}},
+    {"LinkPuzzleBehaviour", {"EndPosition", "StartPosition", "ColCount", "RowCount", "SpaceTime"}},
+    {"WalkByPathBehaviour", {"DoIdleAction", "DoPlotTalkAction", "DoInterAction", "ShowTopIcon", "CreateTalkBubble",
+                             "m_CurrentState", "m_Paths", "m_Slot", "m_Speed", "m_HideTime", "m_FadeTime",
+                             "m_SendItemTime", "m_IdleAction", "m_InterAction", "talkPanel", "topIcon"}},
+    {"WalkByPathBehaviour.State", {"Stand", "InterAct", "SendItem", "PlotTalk", "FadeOut", "Walk", "FadeIn", "Hide"}},
+    {"PathInfo", {"m_AnimName", "m_Position"}},
+    {"ActionInfo", {"m_AnimName", "m_ActionTime"}},
     // Hot update
     {"HttpDownload", {"Start", "Continue", "mCurStat", "mTotalLength", "mCurLength", "mOnResult", "mOnProgress",
                       "IsFileExist", "GetFileSize", "CreateDirRecursive"}},

@@ -16,6 +16,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/Graphic.h"
 #include "scripting/lua/Binding.h"
 
@@ -28,6 +29,7 @@ protected:
         RegisterAnimationComponents();
         RegisterEffectsComponents();
         ComponentRegistry::Register<Graphic>();
+        RegisterRenderComponents();
     }
     void TearDown() override { World::ResetForTests(); }
 

@@ -34,4 +34,21 @@ TEST_F(EffectsScriptTest, TweensFromTemplatesAndScripts) {
     EXPECT_TRUE(mErrors.empty()) << FirstError();
 }
 
+TEST_F(EffectsScriptTest, FadesParticlesAndTheCameraFromScripts) {
+    Template("cameraPrefab", R"({"name": "Main Camera", "components": [{"type": "Camera"},
+        {"type": "PostEffect", "fields": {"fadeMaterial": {"shader": "Hidden/Post"}}},
+        {"type": "OVRScreenFadeBehaviour", "fields": {"fadeMaterial": {"shader": "Hidden/Fade"}}},
+        {"type": "MainCameraBehaviour"}]})");
+    Template("coinsPrefab", R"({"name": "Coins", "components": [{"type": "ParticleSystem",
+        "fields": {"playOnAwake": false}}, {"type": "ParticleMovementBehaviour"}]})");
+    Template("cardPrefab", R"({"name": "Card", "components": [{"type": "SpriteRenderer"},
+        {"type": "FadeColorBehaviour"}]})");
+    Template("heroPrefab", R"({"name": "Hero", "components": [{"type": "CubismRenderController"},
+        {"type": "Live2dFadeBehaviour"}]})");
+    ASSERT_TRUE(RunScript("effects_more.lua")) << FirstError();
+    Frames(4);
+    EXPECT_TRUE(CallGlobal("afterFrames")) << FirstError();
+    EXPECT_TRUE(mErrors.empty()) << FirstError();
+}
+
 }  // namespace

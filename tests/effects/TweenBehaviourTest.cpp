@@ -11,6 +11,8 @@
 #include "effects/UIRotationBehaviour.h"
 #include "effects/EffectsFixture.h"
 #include "engine/animation/Tweener.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace gs {
 namespace {
@@ -196,6 +198,22 @@ TEST_F(TweenBehaviourTest, ColourTweenDrivesWholeColours) {
     EXPECT_EQ(g->color, glm::vec4(0.5f, 0, 0.5f, 0.75f));
     go->SetActive(false);
     EXPECT_EQ(g->color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(TweenBehaviourTest, AFadeOverParticlesTintsThemAndLeavesTheSprite) {
+    GameObject* go = Make(R"({"name": "Coin", "components": [
+        {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0.4], "material": {"shader": "Sprites/Default"}}},
+        {"type": "TweenAlphaBehaviour", "fields": {"m_IsUI": false, "m_FromAlpha": 1, "m_ToAlpha": 0,
+          "m_Duration": 1}}],
+      "children": [{"name": "Glow", "components": [{"type": "ParticleSystemRenderer",
+        "fields": {"materials": [{"shader": "Particles/Additive"}]}}]}]})");
+    auto* sprite = go->GetComponent<SpriteRenderer>();
+    auto* glow = go->transform()->GetChild(0)->gameObject()->GetComponent<ParticleSystemRenderer>();
+    EXPECT_FLOAT_EQ(glow->materials()[0]->GetColor("_TintColor").a, 1.0f);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(glow->materials()[0]->GetColor("_TintColor").a, 0.5f);
+    EXPECT_FLOAT_EQ(sprite->material()->GetColor("_Color").a, 0.5f);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.4f);
 }
 
 TEST_F(TweenBehaviourTest, BadTemplateFieldsAreNamed) {

@@ -1,7 +1,12 @@
 #include "engine/animation/AnimationCurve.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/core/JsonFields.h"
 
 namespace gs {
 
@@ -17,6 +22,25 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
 
 AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     return AnimationCurve({{timeStart, valueStart, 0.0f, 0.0f}, {timeEnd, valueEnd, 0.0f, 0.0f}});
+}
+
+AnimationCurve AnimationCurve::FromDocument(const nlohmann::json& keys, const char* what) {
+    auto bad = [&](const char* why) { return SceneDocumentError(std::string(what) + ": " + why); };
+    if (!keys.is_array()) throw bad("keys must be an array");
+    std::vector<Keyframe> out;
+    for (const auto& k : keys) {
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            throw bad("a key must be [time, value] or [time, value, inTangent, outTangent]");
+        for (const auto& n : k)
+            if (!n.is_number()) throw bad("a key must hold numbers");
+        Keyframe key{k[0].get<float>(), k[1].get<float>(), 0.0f, 0.0f};
+        if (k.size() == 4) {
+            key.inTangent = k[2].get<float>();
+            key.outTangent = k[3].get<float>();
+        }
+        out.push_back(key);
+    }
+    return AnimationCurve(std::move(out));
 }
 
 int AnimationCurve::AddKey(Keyframe key) {

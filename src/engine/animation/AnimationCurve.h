@@ -3,6 +3,8 @@
 // from the left key's out-tangent and the right key's in-tangent, the end
 // values held outside the keys. An infinite tangent holds the left key's
 // value up to the next key (a step). No keys: 0 everywhere.
+#include <nlohmann/json_fwd.hpp>
+
 #include <vector>
 
 namespace gs {
@@ -23,6 +25,11 @@ public:
     // A straight line, and an S-curve with flat ends, between two keys.
     static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);
     static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
+
+    // From a document value: [[time, value], [time, value, inTangent,
+    // outTangent], ...]. Throws SceneDocumentError naming `what` when the
+    // value is not of that shape.
+    static AnimationCurve FromDocument(const nlohmann::json& keys, const char* what);
 
     float Evaluate(float time) const;
 

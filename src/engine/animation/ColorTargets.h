@@ -34,17 +34,18 @@ public:
     bool empty() const { return mTargets.empty(); }
     // The first target's colour (white when there is none).
     glm::vec4 Current() const;
-    // Alpha mode: every target's alpha, red, green and blue kept.
+    // Alpha mode: every target's alpha, red, green and blue kept (a sprite
+    // target gets full alpha).
     void SetAlpha(float alpha);
     // Colour mode: every target's whole colour.
     void SetColor(const glm::vec4& color);
 
 private:
-    enum class Kind { Graphic, Light };
+    enum class Kind { Graphic, Outline, Material, Light, Sprite };
     struct Target {
         Kind kind;
-        Handle<Graphic> graphic;
-        Handle<Light> light;
+        Handle<Object> object;  // the component, or the material
+        std::string property;          // a material's colour property
     };
     static bool Read(const Target& t, glm::vec4& out);
     static void Write(const Target& t, const glm::vec4& color);

@@ -34,8 +34,8 @@ public:
     // come from the engine's Random.
     static Tween* ShakePosition(GameObject& go, const glm::vec3& amount, TweenArgs args);
 
-    // Ends the tweens of `go` named `name` (all of them without a name),
-    // where they stand and without reports.
+    // Ends the tweens of `go` named `name`, or every tween of `go`, where
+    // they stand and without reports.
     static void Stop(GameObject& go, std::string_view name);
     static void Stop(GameObject& go);
     // Tweens of `go` not ended.

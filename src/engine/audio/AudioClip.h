@@ -31,7 +31,8 @@ public:
     // frame is dropped).
     AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency);
 
-    std::string_view TypeName() const override { return "AudioClip"; }
+    static constexpr std::string_view kTypeName = "AudioClip";
+    std::string_view TypeName() const override { return kTypeName; }
 
     int channels() const { return mChannels; }
     int frequency() const { return mFrequency; }

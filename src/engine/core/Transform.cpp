@@ -16,7 +16,7 @@ void Transform::ApplyFields(const nlohmann::json& f, const ObjectResolver&) {
     ReadField(f, "localPosition", localPosition);
     ReadField(f, "localScale", localScale);
     glm::vec3 euler;
-    if (ReadField(f, "localEulerAngles", euler)) localRotation = glm::quat(glm::radians(euler));
+    if (ReadField(f, "localEulerAngles", euler)) SetLocalEulerAngles(euler);
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -16,18 +16,7 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-bool Button::HandlesEvent(EventTriggerType kind) const {
-    switch (kind) {
-        case EventTriggerType::PointerClick:
-        case EventTriggerType::PointerDown:
-        case EventTriggerType::PointerUp:
-        case EventTriggerType::Select:
-        case EventTriggerType::Deselect:
-            return true;
-        default:
-            return false;
-    }
-}
+bool Button::HandlesEvent(EventTriggerType kind) const { return IsSelectableKind(kind); }
 
 void Button::OnUIEvent(EventTriggerType kind, PointerEventData&) {
     switch (kind) {

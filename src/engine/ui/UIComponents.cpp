@@ -2,14 +2,23 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace gs {
 
 void RegisterUIComponents() {
     ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<Shadow>();
+    ComponentRegistry::Register<Outline>();
     // Text-mesh input fields are input fields here.
     ComponentRegistry::RegisterAlias<InputField>("TMP_InputField");
+    ComponentRegistry::Register<Toggle>();
+    // Text-mesh texts (in the UI and in the scene) are texts here.
+    ComponentRegistry::RegisterAlias<Text>("TextMeshProUGUI");
+    ComponentRegistry::RegisterAlias<Text>("TextMeshPro");
 }
 
 }  // namespace gs

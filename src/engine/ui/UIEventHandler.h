@@ -18,6 +18,21 @@ public:
     // Delivers one event. `data` is the event system's pointer state; it is
     // valid for the duration of the call.
     virtual void OnUIEvent(EventTriggerType kind, PointerEventData& data) = 0;
+
+    // The kinds every selectable control (a button, a toggle) takes: click,
+    // pointer down and up, select and deselect.
+    static bool IsSelectableKind(EventTriggerType kind) {
+        switch (kind) {
+            case EventTriggerType::PointerClick:
+            case EventTriggerType::PointerDown:
+            case EventTriggerType::PointerUp:
+            case EventTriggerType::Select:
+            case EventTriggerType::Deselect:
+                return true;
+            default:
+                return false;
+        }
+    }
 };
 
 }  // namespace gs

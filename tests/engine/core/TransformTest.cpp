@@ -219,6 +219,14 @@ TEST_F(TransformTest, DirectionsAndMotionInOwnSpace) {
     EXPECT_TRUE(near(t->localEulerAngles(), {0, 0, 180}));
 }
 
+// A document's angles are the ones scripts read back, in the same order.
+TEST_F(TransformTest, DocumentAnglesReadBackAsGiven) {
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-3f)); };
+    Transform* t = Make("t")->transform();
+    t->ApplyFields(nlohmann::json::parse(R"({"localEulerAngles": [30, 45, 60]})"), ObjectResolver({}, true));
+    EXPECT_TRUE(near(t->localEulerAngles(), {30, 45, 60}));
+}
+
 TEST_F(TransformTest, WorldMatrices) {
     const struct {
         glm::vec3 parentPos, parentEuler, parentScale, childLocal, childWorld;

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/IMeshModifier.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -113,6 +114,34 @@ TEST_F(GraphicTest, ModifiersTakeTheirTurnInComponentOrder) {
     EXPECT_EQ(g->materialForRendering(), tint->mine);
     EXPECT_EQ(tint->seen, Graphic::defaultMaterial());  // after the graphic's own step
     EXPECT_EQ(g->material()->shader()->GetName(), "UI/Default");
+}
+
+// A shadow is one copy of the mesh beneath it, an outline four; both in
+// the effect colour scaled by the graphic's alpha, rebuilt when it changes.
+TEST_F(GraphicTest, ShadowsAndOutlinesCopyTheMeshBeneathIt) {
+    Graphic* g = Make("G", {10, 10});
+    g->color = {1, 1, 1, 0.5f};
+    auto* shadow = g->gameObject()->AddComponent<Shadow>();
+    const Mesh& m = g->GetMesh();
+    ASSERT_EQ(m.vertexCount(), 8);
+    EXPECT_EQ(m.vertices[0], glm::vec3(-4, -6, 0));  // moved by (1, -1)
+    EXPECT_EQ(m.vertices[4], glm::vec3(-5, -5, 0));  // the graphic last, on top
+    EXPECT_EQ(m.colors32[0], (Color32{0, 0, 0, 64}));
+    EXPECT_EQ(m.triangles.size(), 12u);
+    EXPECT_EQ(m.triangles[6], 4);
+
+    shadow->SetEffectColor({1, 0, 0, 1});
+    shadow->SetUseGraphicAlpha(false);
+    EXPECT_EQ(g->GetMesh().colors32[0], (Color32{255, 0, 0, 255}));
+    World::Main().DestroyImmediate(shadow);
+
+    auto* outline = g->gameObject()->AddComponent<Outline>();
+    outline->SetEffectDistance({2, 3});
+    const Mesh& o = g->GetMesh();
+    ASSERT_EQ(o.vertexCount(), 20);
+    EXPECT_EQ(o.vertices[0], glm::vec3(-3, -2, 0));
+    EXPECT_EQ(o.vertices[12], glm::vec3(-7, -8, 0));
+    EXPECT_EQ(o.vertices[16], glm::vec3(-5, -5, 0));
 }
 
 TEST_F(GraphicTest, RaycastFiltersOnTheObjectAndAboveIt) {

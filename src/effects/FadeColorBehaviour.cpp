@@ -1,0 +1,76 @@
+#include "effects/FadeColorBehaviour.h"
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+
+namespace gs {
+
+void FadeColorBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
+    ObjectFade::ApplyFields(f, refs);
+    ReadField(f, "_hueOffset", _hueOffset);
+    ReadField(f, "_saturationOffset", _saturationOffset);
+    ReadField(f, "_valueOffset", _valueOffset);
+    ReadField(f, "_fadeProg", _fadeProg);
+}
+
+Material* FadeColorBehaviour::GetMaterial() const { return mMaterial.Get(); }
+SpriteRenderer* FadeColorBehaviour::spr() const { return _spr.Get(); }
+Image* FadeColorBehaviour::img() const { return _img.Get(); }
+
+void FadeColorBehaviour::Awake() {
+    if (auto* sprite = gameObject()->GetComponent<SpriteRenderer>()) {
+        _spr = sprite;
+        std::shared_ptr<Material> m = sprite->material();
+        mMaterial = m.get();
+        if (!m) return;
+        m->SetColor("_FadeColor", _color);
+        m->SetFloat("_HueOffset", _hueOffset);
+        m->SetFloat("_SaturationOffset", _saturationOffset);
+        m->SetFloat("_ValueOffset", _valueOffset);
+        return;
+    }
+    auto* image = gameObject()->GetComponent<Image>();
+    if (!image) return;
+    _img = image;
+    image->SetMaterial(std::make_shared<Material>(*image->material()));
+    // What the image draws with: its own material, or a custom-material
+    // image's private copy of it.
+    std::shared_ptr<Material> m = image->materialForRendering();
+    mMaterial = m.get();
+    if (m) m->SetColor("_FadeColor", _color);
+}
+
+void FadeColorBehaviour::Write() const {
+    if (Material* m = GetMaterial()) m->SetFloat("_FadeOver", _faded);
+}
+
+void FadeColorBehaviour::SetFaded(float faded) {
+    Hold(faded);
+    Write();
+}
+
+void FadeColorBehaviour::SkipFade() {
+    _faded = 0.0f;
+    _fadeDelayElapsed = 0.0f;
+    _bHasSkip = true;
+    _fadeDelay = 0.0f;
+    Write();
+}
+
+void FadeColorBehaviour::SetColor(const glm::vec4& color) {
+    _color = color;
+    if (Material* m = GetMaterial()) m->SetColor("_FadeColor", color);
+}
+
+void FadeColorBehaviour::Update() {
+    if (!GetMaterial() || !_fadeProg || _bHasSkip) return;
+    if (Advance(Time::deltaTime())) Write();
+}
+
+}  // namespace gs

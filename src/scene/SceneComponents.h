@@ -1,0 +1,5 @@
+#pragma once
+namespace gs {
+// Registers the scene behaviours with the ComponentRegistry.
+void RegisterSceneComponents();
+}  // namespace gs
