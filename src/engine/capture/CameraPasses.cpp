@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/capture/CameraView.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenPasses.h"
 
 namespace gs {
@@ -59,7 +60,8 @@ void GradePixels(cairo_surface_t* surface, int x0, int y0, int x1, int y1, const
 }  // namespace
 
 void CameraPasses::Apply(const CameraView& view, World&) {
-    std::vector<ScreenPass> passes = ScreenPasses::Of(view.camera);
+    // The passes the camera recorded this frame, where the engine draws.
+    const std::vector<ScreenPass>& passes = view.camera.passes();
     if (passes.empty()) return;
     // The viewport's whole pixels within the picture.
     glm::dvec4 v = view.PictureViewport();

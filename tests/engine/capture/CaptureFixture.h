@@ -40,7 +40,10 @@ protected:
         return *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
     }
     std::uint32_t At(float x, float y) { return Pixel(*mDrawer, Px(x), Py(y)); }
+    // One frame (cameras record their passes where the engine draws), then
+    // the picture as a capture at its end draws it.
     const FrameDrawer& Draw() {
+        World::Main().Tick();
         mDrawer.emplace(Screen::width(), Screen::height());
         mDrawer->Draw(World::Main());
         return *mDrawer;
