@@ -9,6 +9,48 @@ if(GS_WERROR)
   list(APPEND GS_WARNINGS -Werror)
 endif()
 
+# Precompiled headers: the heavy library headers are compiled once for all the
+# libraries (gs_pch_lib) and once for all the tests (gs_pch_test, with gtest),
+# not once per source file. A precompiled header serves only translation units
+# built with the flags it was built with, hence -pthread everywhere (glib's
+# flags bring it to some targets only; everything here is threaded anyway).
+# Macros that only some targets define (ASIO_STANDALONE, ...) must stay out of
+# these headers. Off: every file builds on its own includes alone. Off by
+# default under a compiler cache, which would pass every user of a
+# precompiled header to the compiler uncached.
+if(CMAKE_CXX_COMPILER_LAUNCHER)
+  option(GS_PRECOMPILED_HEADERS "Precompile the heavy library headers" OFF)
+else()
+  option(GS_PRECOMPILED_HEADERS "Precompile the heavy library headers" ON)
+endif()
+set(GS_PCH_HEADERS
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring>
+    <filesystem> <functional> <limits> <map> <memory> <mutex> <optional>
+    <sstream> <stdexcept> <string> <string_view> <tuple> <unordered_map>
+    <utility> <vector>
+    <glm/glm.hpp> <glm/gtc/matrix_transform.hpp> <glm/gtc/quaternion.hpp>
+    <nlohmann/json.hpp>)
+if(GS_PRECOMPILED_HEADERS)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/pch.cpp CONTENT "")
+  add_library(gs_pch_lib OBJECT ${PROJECT_BINARY_DIR}/generated/pch.cpp)
+  target_compile_options(gs_pch_lib PRIVATE ${GS_WARNINGS} -pthread)
+  target_link_libraries(gs_pch_lib PRIVATE glm::glm nlohmann_json::nlohmann_json)
+  target_precompile_headers(gs_pch_lib PRIVATE ${GS_PCH_HEADERS})
+endif()
+# gs_use_pch(TARGET lib|test)
+function(gs_use_pch target kind)
+  if(GS_PRECOMPILED_HEADERS)
+    target_compile_options(${target} PRIVATE -pthread)
+    if(kind STREQUAL "test" AND NOT TARGET gs_pch_test)
+      add_library(gs_pch_test OBJECT ${PROJECT_BINARY_DIR}/generated/pch.cpp)
+      target_compile_options(gs_pch_test PRIVATE ${GS_WARNINGS} -pthread)
+      target_link_libraries(gs_pch_test PRIVATE glm::glm nlohmann_json::nlohmann_json GTest::gmock)
+      target_precompile_headers(gs_pch_test PRIVATE ${GS_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM gs_pch_${kind})
+  endif()
+endfunction()
+
 # gs_library(NAME SOURCES a.cpp b.cpp DEPS gs_engine ...)
 function(gs_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -16,6 +58,7 @@ function(gs_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${GS_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  gs_use_pch(${name} lib)
 endfunction()
 
 # gs_test(path/FooTest.cpp LIBS gs_net ...): one executable per file,
@@ -31,6 +74,7 @@ function(gs_test file)
   target_compile_options(${target} PRIVATE ${GS_WARNINGS})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} gs_testsupport GTest::gmock GTest::gtest_main)
+  gs_use_pch(${target} test)
   set_property(GLOBAL APPEND PROPERTY GS_TEST_TARGETS ${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GS_BINARY_DIR=${PROJECT_BINARY_DIR}")
