@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/capture/CameraPasses.h"
+#include "engine/capture/CameraView.h"
+#include "engine/capture/WorldRenderers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -41,18 +44,16 @@ void SetColor(cairo_t* cr, const glm::vec4& c) {
     cairo_set_source_rgba(cr, unit(c.r), unit(c.g), unit(c.b), unit(c.a));
 }
 
-// Cameras clear their viewports, lowest depth first; where none clears, the
-// picture stays black.
-void DrawCameras(const Target& t) {
-    for (Camera* cam : Camera::allCameras()) {
-        if (!cam->IsActiveAndEnabled()) continue;
-        if (cam->clearFlags != Camera::ClearFlags::SolidColor && cam->clearFlags != Camera::ClearFlags::Skybox) continue;
-        Box b = t.Flip(cam->pixelRect());
-        // The screen has no alpha: the clear colour's own is not kept.
-        SetColor(t.cr, glm::vec4(glm::vec3(cam->backgroundColor), 1.0f));
-        cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
-        cairo_fill(t.cr);
-    }
+// A camera clears its viewport (the screen has no alpha: the clear colour's
+// own is not kept); a camera that clears only depth, or nothing, draws over
+// what the cameras before it left.
+void ClearViewport(const CameraView& view) {
+    const Camera& cam = view.camera;
+    if (cam.clearFlags != Camera::ClearFlags::SolidColor && cam.clearFlags != Camera::ClearFlags::Skybox) return;
+    glm::dvec4 v = view.PictureViewport();
+    SetColor(view.cr, glm::vec4(glm::vec3(cam.backgroundColor), 1.0f));
+    cairo_rectangle(view.cr, v.x, v.y, v.z, v.w);
+    cairo_fill(view.cr);
 }
 
 // The part of the rectangle a filled image covers: bars grow from the left
@@ -144,26 +145,31 @@ void DrawTree(const Target& t, GameObject& go, const UIScreenFrame& frame) {
     }
 }
 
-// Root canvases in screen space, in hierarchy order (a canvas below another
-// draws as part of it).
+// Root canvases, in hierarchy order (a canvas below another draws as part
+// of it).
 void FindCanvases(GameObject& go, std::vector<Canvas*>& out) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
     if (auto* c = go.GetComponent<Canvas>(); c && c->GetEnabled()) {
-        if (c->renderMode != Canvas::RenderMode::WorldSpace) out.push_back(c);
+        out.push_back(c);
         return;
     }
     Transform* tr = go.transform();
     for (int i = 0; i < tr->childCount(); ++i) FindCanvases(*tr->GetChild(i)->gameObject(), out);
 }
 
-void DrawCanvases(const Target& t, World& world) {
-    std::vector<Canvas*> canvases;
-    for (const auto& root : world.Roots()) FindCanvases(*root, canvases);
-    auto overlay = [](const Canvas* c) { return c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay; };
-    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
-        if (overlay(a) != overlay(b)) return !overlay(a);
-        return a->sortingOrder < b->sortingOrder;
-    });
+// The camera a canvas is drawn with: a camera-mode canvas's own camera while
+// it is active and enabled; nullptr for the canvases drawn over every camera
+// (overlay ones, and camera-mode ones without a camera).
+Camera* CanvasCamera(const Canvas& canvas) {
+    if (canvas.renderMode != Canvas::RenderMode::ScreenSpaceCamera) return nullptr;
+    Camera* cam = canvas.worldCamera();
+    return cam && cam->IsActiveAndEnabled() ? cam : nullptr;
+}
+
+// Lowest sorting order first; equal orders in hierarchy order.
+void DrawCanvases(const Target& t, std::vector<Canvas*> canvases) {
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* c : canvases) DrawTree(t, *c->gameObject(), UIRaycaster::CanvasFrame(*c));
 }
 
@@ -188,8 +194,32 @@ void FrameDrawer::Draw(World& world) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
     Target t{cr, mHeight};
-    DrawCameras(t);
-    DrawCanvases(t, world);
+
+    std::vector<Canvas*> canvases;
+    for (const auto& root : world.Roots()) FindCanvases(*root, canvases);
+    auto shownBy = [&](const Camera* cam) {
+        std::vector<Canvas*> out;
+        for (Canvas* c : canvases)
+            if (c->renderMode != Canvas::RenderMode::WorldSpace && CanvasCamera(*c) == cam) out.push_back(c);
+        return out;
+    };
+
+    for (Camera* cam : Camera::allCameras()) {
+        if (!cam->IsActiveAndEnabled()) continue;
+        CameraView view{cr, mSurface, mWidth, mHeight, *cam, cam->pixelRect()};
+        glm::dvec4 v = view.PictureViewport();
+        cairo_save(cr);
+        cairo_rectangle(cr, v.x, v.y, v.z, v.w);
+        cairo_clip(cr);
+        ClearViewport(view);
+        WorldRenderers::Draw(view, world);
+        DrawCanvases(t, shownBy(cam));
+        cairo_surface_flush(mSurface);
+        CameraPasses::Apply(view, world);
+        cairo_surface_mark_dirty(mSurface);
+        cairo_restore(cr);
+    }
+    DrawCanvases(t, shownBy(nullptr));
     cairo_destroy(cr);
     cairo_surface_flush(mSurface);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // Draws the world's frame into a picture of the screen's size, in the
-// engine's order: cameras by depth (each clears its viewport), then the
-// screen-space canvases by sorting order with the overlay ones on top, each
-// canvas in hierarchy order. Each kind of graphic is drawn by a function of
-// its own in FrameDrawer.cpp.
+// engine's order. Each enabled camera, lowest depth first, draws into its
+// viewport (CameraView):
+//   1. it clears the viewport (solid colour or skybox);
+//   2. WorldRenderers draws the scene's renderers it sees;
+//   3. the camera-mode canvases on it draw, by sorting order;
+//   4. CameraPasses applies its full-screen passes to what it drew.
+// Then the overlay canvases (and camera-mode canvases without a camera)
+// draw over every camera, by sorting order. Within a canvas, hierarchy
+// order. Each kind of graphic is drawn by a function of its own.
 //
 // Screen coordinates have y up; the picture has y down, so every rectangle
 // is flipped once, where it reaches Cairo.

@@ -33,14 +33,9 @@ void Canvas::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     }
 }
 
-Camera* Canvas::worldCamera() const {
-    auto p = mWorldCamera.lock();
-    return p && !p->IsDestroyed() ? dynamic_cast<Camera*>(p.get()) : nullptr;
-}
+Camera* Canvas::worldCamera() const { return mWorldCamera.Get(); }
 
-void Canvas::SetWorldCamera(Camera* camera) {
-    mWorldCamera = camera ? camera->weak_from_this() : std::weak_ptr<Object>();
-}
+void Canvas::SetWorldCamera(Camera* camera) { mWorldCamera = camera; }
 
 glm::vec4 Canvas::ScreenArea() const {
     if (renderMode == RenderMode::ScreenSpaceCamera)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace gs {
 
@@ -59,7 +60,7 @@ public:
     static const std::vector<Canvas*>& allCanvases();
 
 private:
-    std::weak_ptr<Object> mWorldCamera;
+    Handle<Camera> mWorldCamera;
 };
 
 }  // namespace gs

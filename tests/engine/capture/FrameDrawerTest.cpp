@@ -98,6 +98,35 @@ TEST_F(FrameDrawerTest, CameraClearsAndTranslucentImagesBlend) {
     EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 1);
 }
 
+TEST_F(FrameDrawerTest, CameraCanvasesDrawWithTheirCameraInDepthOrder) {
+    // A second camera over the right half; the canvas on it fills its viewport.
+    auto* right = gs::World::Main().CreateGameObject("Right")->AddComponent<gs::Camera>();
+    right->rect = {0.5f, 0, 0.5f, 1};
+    right->depth = 1;
+    right->backgroundColor = {0, 0, 0, 1};
+    auto* onRight = gs::World::Main().CreateGameObject("OnRight", nullptr, true)->AddComponent<gs::Canvas>();
+    onRight->SetWorldCamera(right);
+    auto* full = Add<gs::Image>({0, 0}, {0, 0}, {0, 1, 0, 1}, onRight->gameObject());
+    static_cast<gs::RectTransform*>(full->gameObject()->transform())->anchorMax = {1, 1};
+    // A camera-mode canvas without a camera draws over every camera; the
+    // overlay canvas is above it.
+    auto* loose = gs::World::Main().CreateGameObject("Loose", nullptr, true)->AddComponent<gs::Canvas>();
+    loose->sortingOrder = -5;
+    Add<gs::Image>({0, 0}, {120, 10}, {1, 0, 0, 1}, loose->gameObject());
+    Add<gs::Image>({0, 0}, {10, 10}, {1, 1, 1, 1});
+    // The right camera's clear covers what the first drew there: a higher
+    // depth draws later, and its canvas stays within its viewport.
+    Add<gs::Image>({0, 50}, {200, 10}, {1, 1, 0, 1}, onRight->gameObject());
+
+    const auto& drawn = Drawn();
+    EXPECT_EQ(Pixel(drawn, 50, 50), 0x0000FFu);   // the first camera's clear
+    EXPECT_EQ(Pixel(drawn, 150, 50), 0x00FF00u);  // the right canvas, over the right clear
+    EXPECT_EQ(Pixel(drawn, 110, 99), 0xFF0000u);  // the loose canvas over the right camera
+    EXPECT_EQ(Pixel(drawn, 5, 99), 0xFFFFFFu);    // the overlay over the loose canvas
+    EXPECT_EQ(Pixel(drawn, 150, 99 - 55), 0xFFFF00u);
+    EXPECT_EQ(Pixel(drawn, 50, 99 - 55), 0x0000FFu);  // clipped to the right viewport
+}
+
 TEST_F(FrameDrawerTest, FilledImagesCoverTheirAmount) {
     struct Case {
         gs::Image::FillMethod method;
