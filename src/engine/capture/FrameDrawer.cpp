@@ -3,11 +3,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
-#include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/capture/CameraPasses.h"
@@ -44,8 +45,14 @@ struct Target {
     cairo_t* cr;
     int width, height;
     MeshPainter painter;
-    // The shapes of the stencil masks drawn so far, by their graphics.
-    std::map<const Graphic*, Shape> shapes;
+    // The shapes of the stencil masks drawn so far, by their graphics and
+    // the cameras of their world-space canvases (nullptr in screen space).
+    std::map<std::pair<const Graphic*, const Camera*>, Shape> shapes;
+    // Graphics in a row under one stencil shape draw into one group, masked
+    // once when the row ends: the shape is all or nothing at each pixel, so
+    // this is what masking each one would give.
+    const Shape* openShape = nullptr;
+    std::optional<glm::vec4> openRect;
 
     ~Target() {
         for (auto& [graphic, shape] : shapes) cairo_surface_destroy(shape.alpha);
@@ -90,11 +97,13 @@ void ClearViewport(const CameraView& view) {
 void DrawMesh(Target& t, cairo_t* cr, Graphic& graphic, const cairo_matrix_t& place, float alpha,
               MeshPainter::Mode mode = MeshPainter::Mode::Color, Shape* box = nullptr) {
     const Mesh& mesh = graphic.GetMesh();
+    // The UI shader tints every vertex by the material's colour.
+    glm::vec4 tint = mode == MeshPainter::Mode::Color ? graphic.materialForRendering()->GetColor("_Color") : glm::vec4(1.0f);
     std::vector<MeshPainter::Vertex> vertices(mesh.vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         auto& v = vertices[i];
         v.position = Apply(place, glm::vec2(mesh.vertices[i]));
-        v.color = i < mesh.colors32.size() ? mesh.colors32[i].ToColor() : glm::vec4(1.0f);
+        v.color = (i < mesh.colors32.size() ? mesh.colors32[i].ToColor() : glm::vec4(1.0f)) * tint;
         v.color.a *= alpha;
         v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
         if (box) {
@@ -247,7 +256,8 @@ bool ClippingOf(Target& t, const Graphic& graphic, const Space& space, Clipping&
 // What a stencil mask lets show: its graphic's shape where the masks above
 // it let it be drawn, made once per picture.
 const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space) {
-    if (auto it = t.shapes.find(&mask); it != t.shapes.end()) return it->second;
+    const auto key = std::make_pair(static_cast<const Graphic*>(&mask), space.camera);
+    if (auto it = t.shapes.find(key); it != t.shapes.end()) return it->second;
     Shape shape;
     shape.x0 = shape.y0 = std::numeric_limits<double>::max();
     shape.x1 = shape.y1 = std::numeric_limits<double>::lowest();
@@ -272,7 +282,16 @@ const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space) {
         cairo_destroy(cr);
         cairo_surface_flush(shape.alpha);
     }
-    return t.shapes[&mask] = shape;
+    return t.shapes[key] = shape;
+}
+
+// Ends the row of graphics drawn under one stencil shape.
+void CloseShape(Target& t) {
+    if (!t.openShape) return;
+    cairo_pop_group_to_source(t.cr);
+    cairo_mask_surface(t.cr, t.openShape->alpha, 0, 0);
+    cairo_restore(t.cr);
+    t.openShape = nullptr;
 }
 
 // A mask whose graphic is not to be seen: it only shapes what is below.
@@ -290,22 +309,23 @@ void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float a
         if (!graphic || HiddenMaskGraphic(*graphic)) continue;
         Clipping clip;
         if (!ClippingOf(t, *graphic, space, clip)) continue;
-        cairo_save(t.cr);
-        if (clip.rect) SetClip(t, t.cr, *clip.rect);
-        if (clip.shape) {
+        if (t.openShape && (t.openShape != clip.shape || t.openRect != clip.rect)) CloseShape(t);
+        if (clip.shape && !t.openShape) {
+            cairo_save(t.cr);
+            if (clip.rect) SetClip(t, t.cr, *clip.rect);
             cairo_rectangle(t.cr, clip.shape->x0, clip.shape->y0, clip.shape->x1 - clip.shape->x0,
                             clip.shape->y1 - clip.shape->y0);
             cairo_clip(t.cr);
             cairo_push_group(t.cr);
+            t.openShape = clip.shape;
+            t.openRect = clip.rect;
         }
+        cairo_save(t.cr);
+        if (clip.rect && !clip.shape) SetClip(t, t.cr, *clip.rect);
         if (auto* text = dynamic_cast<Text*>(graphic)) {
             DrawText(t, *text, place, frame.rect, alpha);
         } else {
             DrawMesh(t, t.cr, *graphic, place, alpha);
-        }
-        if (clip.shape) {
-            cairo_pop_group_to_source(t.cr);
-            cairo_mask_surface(t.cr, clip.shape->alpha, 0, 0);
         }
         cairo_restore(t.cr);
     }
@@ -383,7 +403,10 @@ void DrawCanvases(Target& t, std::vector<CanvasTurn> turns, const Space& space) 
     std::stable_sort(turns.begin(), turns.end(), [](const CanvasTurn& a, const CanvasTurn& b) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
-    for (const auto& turn : turns) DrawTurn(t, turn, space);
+    for (const auto& turn : turns) {
+        DrawTurn(t, turn, space);
+        CloseShape(t);
+    }
 }
 
 }  // namespace
@@ -406,7 +429,7 @@ void FrameDrawer::Draw(World& world) {
     cairo_t* cr = cairo_create(mSurface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    Target t{cr, mWidth, mHeight, {}, {}};
+    Target t{cr, mWidth, mHeight, {}, {}, nullptr, std::nullopt};
 
     std::vector<CanvasTurn> turns;
     for (const auto& root : world.Roots()) FindCanvases(*root, turns);

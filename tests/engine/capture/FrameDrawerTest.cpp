@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Mask.h"
@@ -184,21 +185,28 @@ TEST_F(FrameDrawerTest, WorldSpaceCanvasesDrawThroughTheCamerasThatSeeThem) {
     auto* full = Add<gs::Image>({0, 0}, {0, 0}, {1, 0, 0, 1}, go);
     static_cast<gs::RectTransform*>(full->gameObject()->transform())->anchorMax = {1, 1};
     Add<gs::Image>({0, 0}, {10, 10}, {0, 1, 0, 1}, go);  // the bottom-left corner, 20 x 10 pixels
+    // A stencil mask over the top right quarter, with a white box below it
+    // over the whole canvas.
+    auto* mask = Add<gs::Image>({20, 10}, {20, 10}, {1, 1, 1, 1}, go);
+    mask->gameObject()->AddComponent<gs::Mask>()->showMaskGraphic = false;
+    Add<gs::Image>({-20, -10}, {40, 20}, {1, 1, 1, 1}, mask->gameObject());
 
     // The canvas spans x 110..190 and y 40..60 on the screen.
     const auto& drawn = Drawn();
-    EXPECT_EQ(Pixel(drawn, 150, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 140, 99 - 45), 0xFF0000u);
     EXPECT_EQ(Pixel(drawn, 115, 99 - 45), 0x00FF00u);
     EXPECT_EQ(Pixel(drawn, 135, 99 - 45), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 160, 99 - 55), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(drawn, 140, 99 - 55), 0xFF0000u);
     EXPECT_EQ(Pixel(drawn, 105, 50), 0x0000FFu);
     EXPECT_EQ(Pixel(drawn, 150, 99 - 65), 0x0000FFu);
 
     go->SetLayer(5);
     cam->cullingMask = ~(1 << 5);
-    EXPECT_EQ(Pixel(Drawn(), 150, 50), 0x0000FFu);
+    EXPECT_EQ(Pixel(Drawn(), 140, 50), 0x0000FFu);
     cam->cullingMask = -1;
     rt->SetPosition({50, 0, -10});  // behind the camera
-    EXPECT_EQ(Pixel(Drawn(), 150, 50), 0x0000FFu);
+    EXPECT_EQ(Pixel(Drawn(), 140, 50), 0x0000FFu);
 }
 
 TEST_F(FrameDrawerTest, FilledImagesCoverTheirAmount) {
@@ -288,6 +296,8 @@ TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
         {"bytes that are no picture: plain", std::make_shared<gs::Sprite>(
              "s", std::make_shared<gs::Texture2D>("bad", "not a png", 4, 4), glm::vec4(0, 0, 4, 4)),
          gs::Image::Type::Simple, {1, 1, 0, 1}, true, {{25, 75, 0xFFFF00}, {75, 25, 0xFFFF00}}},
+        {"tinted by its material", std::make_shared<gs::Sprite>("s", quads, glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
+         {1, 1, 1, 1}, true, {{25, 25, 0x80FFFF}}},
         {"right half, tinted", std::make_shared<gs::Sprite>("s", quads, glm::vec4(2, 0, 2, 4)), gs::Image::Type::Simple,
          {0.5f, 1, 1, 1}, true, {{25, 75, 0x00FF00}, {75, 75, 0x00FF00}, {25, 25, 0x80FF00}}},
         {"see-through texels", std::make_shared<gs::Sprite>("s", holed, glm::vec4(0, 0, 2, 1)), gs::Image::Type::Simple,
@@ -308,6 +318,9 @@ TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
         image->SetType(c.type);
         image->SetFillCenter(c.fillCenter);
         image->color = c.color;
+        auto tinted = std::make_shared<gs::Material>("UI/Default");
+        tinted->SetColor("_Color", {0.5f, 1, 1, 1});
+        image->SetMaterial(std::string(c.what) == "tinted by its material" ? tinted : nullptr);
         const auto& drawn = Drawn();
         for (const auto& p : c.points) EXPECT_EQ(Pixel(drawn, p.x, p.y), p.rgb) << p.x << "," << p.y;
         EXPECT_EQ(Pixel(drawn, 150, 50), 0x0000FFu);
@@ -542,6 +555,13 @@ TEST_F(FrameDrawerTest, StencilMasksShowWhatIsBelowOnlyWhereTheirGraphicDraws) {
     check({{75, 25, 0x00FF00}, {75, 75, 0xFF0000}, {125, 25, 0x0000FF}});
     outerMask->SetEnabled(false);  // the inner mask alone
     check({{25, 75, 0x0000FF}, {125, 75, 0xFF0000}, {175, 75, 0x0000FF}, {125, 25, 0x00FF00}});
+
+    // Below the inner mask, after the red box: a graphic that is not
+    // maskable over it, then a masked one over both, in that order.
+    auto* loose = Add<gs::Image>({-50, 0}, {200, 100}, {1, 1, 0, 1}, inner->gameObject());
+    loose->maskable = false;
+    Add<gs::Image>({25, 0}, {50, 100}, {1, 0, 1, 1}, inner->gameObject());  // x 75..125 on the screen
+    check({{175, 75, 0xFFFF00}, {125, 75, 0xFFFF00}, {90, 75, 0xFF00FF}, {50, 75, 0xFFFF00}});
 }
 
 TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {
