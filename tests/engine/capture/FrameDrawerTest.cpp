@@ -21,6 +21,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/VertexHelper.h"
@@ -362,6 +365,17 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_GT(left.r, 240);
     EXPECT_LT(left.g, 15);
 
+    // At half alpha every pixel of the box is blended once: no pixel on the
+    // shared diagonal twice, none left out.
+    for (auto& c : mesh->corners) c.color.a = 128;
+    mesh->SetVerticesDirty();
+    const auto& translucent = Drawn();
+    int off = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) off += std::abs(static_cast<int>(Pixel(translucent, x, y) & 0xFF) - 127) > 1;
+    EXPECT_EQ(off, 0);
+    for (auto& c : mesh->corners) c.color.a = 255;
+
     // The texture times the vertex colours: a white texel under red stays
     // red, a yellow one under green turns green.
     mesh->texture = MakeTexture(2, 1, {W, Y});
@@ -373,6 +387,17 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_LT(right.r, 30);
     EXPECT_GT(right.g, 220);
     EXPECT_EQ(right.b, 0);
+}
+
+TEST_F(FrameDrawerTest, AShadowCopyDrawsBeneathItsGraphic) {
+    auto* image = Add<gs::Image>({20, 20}, {50, 50}, {0, 1, 0, 1});
+    auto* shadow = image->gameObject()->AddComponent<gs::Shadow>();
+    shadow->SetEffectColor({1, 0, 0, 1});
+    shadow->SetEffectDistance({10, -10});
+    const auto& drawn = Drawn();
+    EXPECT_EQ(Pixel(drawn, 40, 99 - 40), 0x00FF00u);  // the graphic over its copy
+    EXPECT_EQ(Pixel(drawn, 75, 99 - 15), 0xFF0000u);  // the copy, down and right
+    EXPECT_EQ(Pixel(drawn, 25, 99 - 15), 0x0000FFu);
 }
 
 TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {
@@ -406,6 +431,63 @@ TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {
     EXPECT_NEAR(brightest, 128, 2);
     outer->gameObject()->GetComponent<gs::CanvasGroup>()->SetEnabled(false);
     EXPECT_EQ(Pixel(Drawn(), 60, 50), 0xFFFFFFu);
+}
+
+TEST_F(FrameDrawerTest, RectangleMasksClipWhatIsBelowThem) {
+    // A mask over x 20..80 (less 10 units of padding on the left), and below
+    // it a red box and a text both wider than it.
+    auto* box = Add<gs::Image>({20, 0}, {60, 100}, {0, 0, 0, 0});
+    box->gameObject()->AddComponent<gs::RectMask2D>()->padding = {10, 0, 0, 0};
+    Add<gs::Image>({-20, 0}, {200, 50}, {1, 0, 0, 1}, box->gameObject());
+    auto* text = Add<gs::Text>({-20, 50}, {200, 50}, {1, 1, 1, 1}, box->gameObject());
+    text->text = "HHHHHHHHHHHHHHHH";
+    text->fontSize = 40;
+    const auto& drawn = Drawn();
+    EXPECT_EQ(Pixel(drawn, 25, 80), 0x0000FFu);  // in the padding
+    EXPECT_EQ(Pixel(drawn, 35, 80), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 79, 80), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 85, 80), 0x0000FFu);
+    int outside = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) outside += (x < 30 || x >= 80) && Pixel(drawn, x, y) != 0x0000FFu;
+    EXPECT_EQ(outside, 0);
+    static_cast<gs::Graphic*>(text)->maskable = false;  // a graphic that is not maskable is not clipped
+    const auto& unmasked = Drawn();
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) outside += (x < 30 || x >= 80) && Pixel(unmasked, x, y) != 0x0000FFu;
+    EXPECT_GT(outside, 0);
+}
+
+TEST_F(FrameDrawerTest, StencilMasksShowWhatIsBelowOnlyWhereTheirGraphicDraws) {
+    // The outer mask is a sprite whose left half is see-through, over
+    // x 0..100; the inner one a plain box over x 50..150, clipped by the
+    // outer; below the inner one a red box over the whole screen.
+    auto outerSprite = std::make_shared<gs::Sprite>("s", MakeTexture(2, 1, {Clear, W}), glm::vec4(0, 0, 2, 1));
+    auto* outer = Add<gs::Image>({0, 0}, {100, 100}, {1, 1, 1, 1});
+    outer->SetSprite(outerSprite);
+    auto* outerMask = outer->gameObject()->AddComponent<gs::Mask>();
+    auto* inner = Add<gs::Image>({50, 0}, {100, 100}, {0, 1, 0, 1}, outer->gameObject());
+    auto* innerMask = inner->gameObject()->AddComponent<gs::Mask>();
+    innerMask->showMaskGraphic = false;
+    Add<gs::Image>({-50, 0}, {200, 50}, {1, 0, 0, 1}, inner->gameObject());  // the lower half of the screen
+
+    struct Point {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    auto check = [&](std::initializer_list<Point> points) {
+        const auto& drawn = Drawn();
+        for (const auto& p : points) EXPECT_EQ(Pixel(drawn, p.x, p.y), p.rgb) << p.x << "," << p.y;
+    };
+    check({{25, 75, 0x0000FF},    // the outer mask's see-through half hides everything
+           {75, 25, 0xFFFFFF},    // the outer mask's graphic shows; the inner one's does not
+           {75, 75, 0xFF0000},    // inside both masks
+           {125, 75, 0x0000FF}}); // inside the inner mask only
+    outerMask->showMaskGraphic = false;
+    innerMask->showMaskGraphic = true;
+    check({{75, 25, 0x00FF00}, {75, 75, 0xFF0000}, {125, 25, 0x0000FF}});
+    outerMask->SetEnabled(false);  // the inner mask alone
+    check({{25, 75, 0x0000FF}, {125, 75, 0xFF0000}, {175, 75, 0x0000FF}, {125, 25, 0x00FF00}});
 }
 
 TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {
