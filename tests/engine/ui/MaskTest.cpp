@@ -1,7 +1,7 @@
 // Masks: the stencil values of nested masks and what they clip, a mask's
-// graphic that is not shown, graphics that are not maskable, the ninth
-// level, touches outside a mask; rectangle masks clipping to where they
-// overlap, less their padding.
+// graphic that is not shown, graphics that are not maskable, a canvas
+// sorting on its own, the ninth level, touches outside a mask; rectangle
+// masks clipping to where they overlap, less their padding.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Mask.h"
@@ -48,6 +48,14 @@ TEST_F(MaskTest, NestedMasksWriteTheirBitsAndClipWhatIsBelow) {
     }
     EXPECT_EQ(free->materialForRendering(), Graphic::defaultMaterial());
     EXPECT_TRUE(free->StencilMasks().empty());
+    // A nested canvas sorting on its own starts the count again.
+    GameObject* popup = W().CreateGameObject("Popup", inner->transform(), true);
+    popup->AddComponent<Canvas>()->overrideSorting = true;
+    Graphic* onTop = Make("OnTop", {10, 10}, popup);
+    EXPECT_TRUE(onTop->StencilMasks().empty());
+    EXPECT_EQ(onTop->materialForRendering(), Graphic::defaultMaterial());
+    popup->GetComponent<Canvas>()->overrideSorting = false;
+    EXPECT_EQ(onTop->StencilMasks(), (std::vector<Graphic*>{outer, inner}));
     EXPECT_FALSE(Graphic::defaultMaterial()->HasProperty("_Stencil"));  // the shared one untouched
 
     // The masked copy follows its source's values, and is made once.
