@@ -5,11 +5,8 @@
 // ours / tar: median, min and max over the rounds. Also: the output made on
 // every core is compared byte for byte with a run on one thread, and the
 // one-thread time is shown beside tar's for comparison.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchTools.h"
 #include "PairedRatio.h"
 
 namespace fs = std::filesystem;
@@ -28,23 +26,11 @@ constexpr int kAssets = 1200;
 constexpr int kAssetPacks = 60;
 constexpr int kRounds = 11;
 
-void Shell(const std::string& cmd) {
-    if (std::system(cmd.c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", cmd.c_str());
-        std::exit(1);
-    }
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
 std::string Script(std::mt19937_64& gen, int i) {
     std::string s = "-- generated module " + std::to_string(i) + "\nlocal M = {}\n";
     for (int line = 0; s.size() < 12000; ++line)
-        s += "function M.f" + std::to_string(line) + "(x) return x * " + std::to_string(gen() % 1000) +
-             " + \"" + std::to_string(gen()) + "\" end\n";
+        s += "function M.f" + std::to_string(line) + "(x) return x * " + std::to_string(gen() % 1000) + " + \"" +
+             std::to_string(gen()) + "\" end\n";
     return s + "return M\n";
 }
 
@@ -72,31 +58,27 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 }  // namespace
 
 int main() {
-    const fs::path tmp = fs::temp_directory_path() / ("gs-pack-bench-" + std::to_string(::getpid()));
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(p, ec);
-        }
-    } cleanup{tmp};
+    const gs::bench::ScratchDir scratch("pack-bench");
+    const fs::path& tmp = scratch.Path();
     const fs::path src = tmp / "src";
     std::mt19937_64 gen(7);
     std::size_t bytes = 0;
     for (int i = 0; i < kScripts; ++i) {
         std::string s = Script(gen, i);
         bytes += s.size();
-        Write(src / "scripts" / ("m" + std::to_string(i % 50)) / ("Module" + std::to_string(i) + ".lua"), s);
+        gs::bench::WriteFile(src / "scripts" / ("m" + std::to_string(i % 50)) / ("Module" + std::to_string(i) + ".lua"),
+                             s);
     }
-    Write(src / "scripts/frameworks/luamain.lua", "function GameInit() end\n");
-    for (int p = 0; p < kAssetPacks; ++p) Write(src / "packs/assets" / ("p" + std::to_string(p)) / "pack.json", "{}");
+    gs::bench::WriteFile(src / "scripts/frameworks/luamain.lua", "function GameInit() end\n");
+    for (int p = 0; p < kAssetPacks; ++p)
+        gs::bench::WriteFile(src / "packs/assets" / ("p" + std::to_string(p)) / "pack.json", "{}");
     for (int i = 0; i < kAssets; ++i) {
         std::string b = Binary(gen, 64 << 10);
         bytes += b.size();
-        Write(src / "packs/assets" / ("p" + std::to_string(i % kAssetPacks)) / ("asset" + std::to_string(i) + ".bin"),
-              b);
+        gs::bench::WriteFile(
+            src / "packs/assets" / ("p" + std::to_string(i % kAssetPacks)) / ("asset" + std::to_string(i) + ".bin"), b);
     }
-    Write(src / "version.txt", "1\n");
+    gs::bench::WriteFile(src / "version.txt", "1\n");
     std::printf("tree: %d scripts, %d assets, %.1f MB\n", kScripts, kAssets, static_cast<double>(bytes) / 1e6);
 
     const std::string bin = GS_GAMESHELL_BINARY;
@@ -107,13 +89,15 @@ int main() {
         fs::remove_all(out);
         fs::remove_all(one);
         fs::remove(tarFile);
-        ::sync();
+        gs::bench::WriteBack();
     };
-    auto pack = [&] { Shell("'" + bin + "' pack '" + src.string() + "' '" + out.string() + "' > /dev/null"); };
+    auto pack = [&] {
+        gs::bench::Shell("'" + bin + "' pack '" + src.string() + "' '" + out.string() + "' > /dev/null");
+    };
     auto packOne = [&] {
-        Shell("'" + bin + "' pack --jobs 1 '" + src.string() + "' '" + one.string() + "' > /dev/null");
+        gs::bench::Shell("'" + bin + "' pack --jobs 1 '" + src.string() + "' '" + one.string() + "' > /dev/null");
     };
-    auto tar = [&] { Shell("tar cf '" + tarFile.string() + "' -C '" + src.string() + "' ."); };
+    auto tar = [&] { gs::bench::Shell("tar cf '" + tarFile.string() + "' -C '" + src.string() + "' ."); };
 
     fresh();
     pack();

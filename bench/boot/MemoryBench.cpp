@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTools.h"
 #include "engine/core/Application.h"
 #include "net/ARCFourSecurity.h"
 #include "net/DecomARC4Scurity.h"
@@ -94,14 +95,8 @@ double IdleKeyedSessionBytes() {
 }  // namespace
 
 int main() {
-    const fs::path tmp = fs::temp_directory_path() / ("gs-memory-bench-" + std::to_string(::getpid()));
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(p, ec);
-        }
-    } cleanup{tmp};
+    const gs::bench::ScratchDir scratch("memory-bench");
+    const fs::path& tmp = scratch.Path();
     const char* src = std::getenv("GS_SOURCE_DIR");
     const fs::path source = src ? src : GS_SOURCE_DIR_FALLBACK;
     const std::string bin = GS_GAMESHELL_BINARY;

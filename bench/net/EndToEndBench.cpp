@@ -28,6 +28,7 @@
 #include "net/ARCFourSecurity.h"
 #include "net/AuthcManager.h"
 #include "net/DecomARC4Scurity.h"
+#include "net/Protocol.h"
 #include "net/SocketThreads.h"
 #include "net/wrap_Net.h"
 #include "peers/GameServerPeer.h"
@@ -233,13 +234,13 @@ double MinimalRound(lua_State* L, const std::vector<uint8_t>& stream) {
         }
         const uint8_t* p = buffer.Buffer();
         size_t left = static_cast<size_t>(buffer.Length());
-        while (left >= 6) {
+        while (left >= static_cast<size_t>(Authc::Protocol::kHeaderBytes)) {
             const auto typeLength = static_cast<int32_t>(p[0] << 8 | p[1]);
-            if (left < static_cast<size_t>(6 + typeLength)) break;
+            if (left < static_cast<size_t>(Authc::Protocol::kHeaderBytes + typeLength)) break;
             const uint8_t* q = p + 2 + typeLength;
             const auto dataLength = static_cast<int32_t>(uint32_t{q[0]} << 24 | uint32_t{q[1]} << 16 |
                                                          uint32_t{q[2]} << 8 | q[3]);
-            const size_t frame = static_cast<size_t>(6 + typeLength + dataLength);
+            const size_t frame = static_cast<size_t>(Authc::Protocol::kHeaderBytes + typeLength + dataLength);
             if (left < frame) break;
             lua_rawgeti(L, LUA_REGISTRYINDEX, dispatch);
             lua_rawgeti(L, LUA_REGISTRYINDEX, module);

@@ -16,7 +16,7 @@ constexpr int kFrame = 64;
 
 Authc::Octets Stream() {
     Authc::Octets out;
-    const std::vector<uint8_t> payload(kFrame - 6 - 9, 0x5A);
+    const std::vector<uint8_t> payload(kFrame - Authc::Protocol::kHeaderBytes - 9, 0x5A);
     const Authc::Protocol p("Game.Move", Authc::Octets(payload.data(), static_cast<int32_t>(payload.size())));
     for (int i = 0; i < kRecords; ++i) p.EncodeTo(out);
     return out;

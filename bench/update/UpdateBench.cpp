@@ -10,19 +10,17 @@
 // in a temporary directory.
 #include <archive.h>
 #include <archive_entry.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "BenchTools.h"
 #include "PairedRatio.h"
 #include "engine/core/Application.h"
 #include "engine/core/MainThreadQueue.h"
@@ -33,33 +31,12 @@
 #include "update/ZipHandler.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr std::size_t kPackBytes = 256u << 20;
 constexpr int kFiles = 2000;
 constexpr int kRounds = 11;
-
-void Shell(const std::string& cmd) {
-    if (std::system(cmd.c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", cmd.c_str());
-        std::exit(1);
-    }
-}
-
-// Bytes that compress about as well as game assets do: some runs of text,
-// some noise.
-std::string Content(std::mt19937_64& gen, std::size_t n) {
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; i += 8) {
-        std::uint64_t v = gen();
-        bool noise = (i / 4096) % 8 != 0;
-        for (std::size_t k = 0; k < 8 && i + k < n; ++k)
-            s[i + k] = noise ? static_cast<char>(v >> (8 * k)) : static_cast<char>('a' + (v >> (8 * k)) % 16);
-    }
-    return s;
-}
 
 void WriteZip(const fs::path& out, std::mt19937_64& gen) {
     archive* a = archive_write_new();
@@ -69,7 +46,7 @@ void WriteZip(const fs::path& out, std::mt19937_64& gen) {
     // One block in eight compresses: the archive comes out near 256 MiB.
     const std::size_t each = kPackBytes / kFiles * 51 / 50;
     for (int i = 0; i < kFiles; ++i) {
-        std::string data = Content(gen, each);
+        std::string data = gs::bench::AssetLikeBytes(gen, each);
         std::string name = "dir" + std::to_string(i % 40) + "/file" + std::to_string(i) + ".bin";
         archive_entry* e = archive_entry_new();
         archive_entry_set_pathname(e, name.c_str());
@@ -94,15 +71,9 @@ void OurDownload(const std::string& url, const std::string& dest, double& worst)
         ok = success;
     };
     dl.mOnProgress = [](int, int, const std::string&) {};
-    auto next = Clock::now();
     dl.Start();
-    while (!done) {
-        auto f0 = Clock::now();
-        gs::MainThreadQueue::Main().Drain();
-        worst = std::max(worst, std::chrono::duration<double>(Clock::now() - f0).count());
-        next += std::chrono::nanoseconds(1'000'000'000 / 60);
-        if (!done) std::this_thread::sleep_until(next);
-    }
+    worst = std::max(worst, gs::bench::RunFramesUntil([] { gs::MainThreadQueue::Main().Drain(); }, [&] { return done; },
+                                                      std::chrono::minutes(5)));
     if (!ok) {
         std::fprintf(stderr, "download failed\n");
         std::exit(1);
@@ -116,15 +87,9 @@ int main() {
         std::printf("skipped: nginx is not installed\n");
         return 0;
     }
-    fs::path tmp = fs::temp_directory_path() / ("gs-update-bench-" + std::to_string(::getpid()));
+    const gs::bench::ScratchDir scratch("update-bench");
+    const fs::path& tmp = scratch.Path();
     fs::create_directories(tmp / "www");
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(p, ec);
-        }
-    } cleanup{tmp};
     gs::Application::SetPersistentDataDir((tmp / "data").string());
     gs::LogManager::GetInstance();
 
@@ -146,13 +111,12 @@ int main() {
     auto fresh = [&] {
         fs::remove(ourFile);
         fs::remove(curlFile);
-        ::sync();  // neither side pays for the other's writes
+        gs::bench::WriteBack();
     };
     auto ours = [&] { OurDownload(url, "temp/pack.zip", worst); };
-    auto curl = [&] { Shell("curl -s -o '" + curlFile.string() + "' '" + url + "'"); };
+    auto curl = [&] { gs::bench::Shell("curl -s -o '" + curlFile.string() + "' '" + url + "'"); };
     gs::bench::PrintMethodCheck("curl", gs::bench::PairedRounds(curl, curl, kRounds, fresh));
-    gs::bench::PrintSpeedRatio("download vs curl", gs::bench::PairedRounds(ours, curl, kRounds, fresh).Inverse(),
-                               0.9);
+    gs::bench::PrintSpeedRatio("download vs curl", gs::bench::PairedRounds(ours, curl, kRounds, fresh).Inverse(), 0.9);
     std::printf("longest frame while downloading: %.1f ms (goal <= 16 ms: %s)\n", worst * 1000,
                 worst <= 0.016 ? "met" : "NOT met");
     fresh();
@@ -164,10 +128,10 @@ int main() {
         fs::remove_all(toolDir);
         fs::create_directories(ourDir);
         fs::create_directories(toolDir);
-        ::sync();
+        gs::bench::WriteBack();
     };
     auto unpack = [&] { gs::ZipHandler::GetInstance().UnpackAll(pack.string(), ourDir.string(), {}); };
-    auto unzip = [&] { Shell("unzip -qq -o '" + pack.string() + "' -d '" + toolDir.string() + "'"); };
+    auto unzip = [&] { gs::bench::Shell("unzip -qq -o '" + pack.string() + "' -d '" + toolDir.string() + "'"); };
     gs::bench::PrintSpeedRatio("unpack vs unzip -qq", gs::bench::PairedRounds(unpack, unzip, kRounds, empty).Inverse(),
                                1.5);
     fs::remove_all(ourDir);
@@ -177,7 +141,7 @@ int main() {
     auto md5 = [&] {
         if (!gs::FileMd5::Compute(pack.string())) std::exit(1);
     };
-    auto md5sum = [&] { Shell("md5sum '" + pack.string() + "' > /dev/null"); };
+    auto md5sum = [&] { gs::bench::Shell("md5sum '" + pack.string() + "' > /dev/null"); };
     auto none = [] {};
     gs::bench::PrintSpeedRatio("md5 vs md5sum", gs::bench::PairedRounds(md5, md5sum, kRounds, none).Inverse(), 0.95);
     return 0;

@@ -1,20 +1,20 @@
 // The whole hot update of one 256 MiB full pack, as the boot runs it with the
 // frame loop at 60 fps (patch list, download, MD5, unpack, merge), against
 // the same work by the standard tools on the same pack from the same nginx:
-//   curl -s -o pack.zip URL && md5sum pack.zip && unzip -qq -o pack.zip -d unzip && mv unzip/* resources/
+//   curl -s -o pack.zip URL && md5sum pack.zip && unzip -qq -o pack.zip -d
+//   unzip && mv unzip/* resources/
 // Every round starts both sides from an empty writable directory; rounds
 // alternate the first side. The ratio is a speed, ours / anchor (anchor time /
 // our time): median, min and max over the rounds.
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
+#include "BenchTools.h"
 #include "MakeUpdate.h"
 #include "PairedRatio.h"
 #include "boot/Boot.h"
@@ -36,7 +36,6 @@
 #include "update/UpdateManager.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -44,38 +43,9 @@ constexpr std::size_t kPackBytes = 256u << 20;
 constexpr int kFiles = 2000;
 constexpr int kRounds = 7;
 
-void Shell(const std::string& cmd) {
-    if (std::system(cmd.c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", cmd.c_str());
-        std::exit(1);
-    }
-}
-
-void Write(const fs::path& p, const std::string& bytes) {
-    fs::create_directories(p.parent_path());
-    std::FILE* f = std::fopen(p.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "cannot write %s\n", p.c_str());
-        std::exit(1);
-    }
-}
-
 std::string VersionXml(long long code, const std::string& patcherUrl) {
     return "<root><patcherurl>" + patcherUrl + "</patcherurl><versioncode>" + std::to_string(code) +
            "</versioncode><versionstring>1." + std::to_string(code) + "</versionstring></root>";
-}
-
-// Bytes that compress about as well as game assets do: some runs of text,
-// some noise (one block in eight compresses).
-std::string Content(std::mt19937_64& gen, std::size_t n) {
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; i += 8) {
-        std::uint64_t v = gen();
-        bool noise = (i / 4096) % 8 != 0;
-        for (std::size_t k = 0; k < 8 && i + k < n; ++k)
-            s[i + k] = noise ? static_cast<char>(v >> (8 * k)) : static_cast<char>('a' + (v >> (8 * k)) % 16);
-    }
-    return s;
 }
 
 struct Setup {
@@ -114,18 +84,12 @@ int main() {
         std::printf("skipped: nginx is not installed\n");
         return 0;
     }
+    const gs::bench::ScratchDir scratch("whole-update-bench");
     Setup s;
-    s.tmp = fs::temp_directory_path() / ("gs-whole-update-bench-" + std::to_string(::getpid()));
+    s.tmp = scratch.Path();
     s.assets = s.tmp / "assets";
     s.data = s.tmp / "data";
     s.www = s.tmp / "www";
-    struct Cleanup {
-        fs::path p;
-        ~Cleanup() {
-            std::error_code ec;
-            fs::remove_all(p, ec);
-        }
-    } cleanup{s.tmp};
     gs::Console::SetSink([](gs::ConsoleChannel, std::string_view) {});
     fs::create_directories(s.www / "packs");
 
@@ -135,7 +99,7 @@ int main() {
     const std::string patcherUrl = nginx.Url("patcher.txt");
 
     // The package: version 1, the example game's dialogs, a main script.
-    Write(s.assets / "resources/version.txt", VersionXml(1, patcherUrl));
+    gs::bench::WriteFile(s.assets / "resources/version.txt", VersionXml(1, patcherUrl));
     fs::create_directories(s.assets / "builtin/Prefabs");
     for (const char* name : {"UpdateDlg.json", "UpdateErrDlg.json"})
         fs::copy_file(source / "examples/hello/builtin/Prefabs" / name, s.assets / "builtin/Prefabs" / name);
@@ -147,10 +111,11 @@ int main() {
     // The update: a full pack to version 2 of 2,000 files.
     const fs::path packSrc = s.tmp / "pack-src";
     std::mt19937_64 gen(42);
-    Write(packSrc / "version.txt", VersionXml(2, patcherUrl));
+    gs::bench::WriteFile(packSrc / "version.txt", VersionXml(2, patcherUrl));
     const std::size_t each = kPackBytes / kFiles * 51 / 50;
     for (int i = 0; i < kFiles; ++i)
-        Write(packSrc / ("dir" + std::to_string(i % 40)) / ("file" + std::to_string(i) + ".bin"), Content(gen, each));
+        gs::bench::WriteFile(packSrc / ("dir" + std::to_string(i % 40)) / ("file" + std::to_string(i) + ".bin"),
+                             gs::bench::AssetLikeBytes(gen, each));
     gs::MakeUpdateOptions o;
     o.dir = packSrc.string();
     o.versionCode = 2;
@@ -169,22 +134,14 @@ int main() {
         fs::remove_all(s.data);
         fs::remove_all(toolDir);
         fs::create_directories(toolDir / "resources");
-        ::sync();  // neither side pays for the other's writes
+        gs::bench::WriteBack();
     };
+    double worst = 0;
     auto ours = [&] {
         FreshShell(s);
         gs::LoadFirstScene("");
-        auto next = Clock::now();
-        const auto end = next + std::chrono::minutes(5);
-        while (!Started()) {
-            if (Clock::now() > end) {
-                std::fprintf(stderr, "the update did not finish\n");
-                std::exit(1);
-            }
-            gs::World::Main().Tick();
-            next += std::chrono::nanoseconds(1'000'000'000 / 60);
-            std::this_thread::sleep_until(next);
-        }
+        worst = std::max(worst,
+                         gs::bench::RunFramesUntil([] { gs::World::Main().Tick(); }, Started, std::chrono::minutes(5)));
         if (gs::UpdateManager::GetInstance().GetCurrentVersionCode() != 2) {
             std::fprintf(stderr, "the update did not reach version 2\n");
             std::exit(1);
@@ -192,12 +149,13 @@ int main() {
     };
     const std::string t = toolDir.string();
     auto tools = [&] {
-        Shell("curl -s -o '" + t + "/pack.zip' '" + nginx.Url("packs/p2.zip") + "' && md5sum '" + t +
-              "/pack.zip' > /dev/null && unzip -qq -o '" + t + "/pack.zip' -d '" + t + "/unzip' && mv '" + t +
-              "'/unzip/* '" + t + "/resources/'");
+        gs::bench::Shell("curl -s -o '" + t + "/pack.zip' '" + nginx.Url("packs/p2.zip") + "' && md5sum '" + t +
+                         "/pack.zip' > /dev/null && unzip -qq -o '" + t + "/pack.zip' -d '" + t + "/unzip' && mv '" +
+                         t + "'/unzip/* '" + t + "/resources/'");
     };
     gs::bench::PrintSpeedRatio("whole update of a 256 MiB pack vs curl + md5sum + unzip + mv",
                                gs::bench::PairedRounds(ours, tools, kRounds, fresh).Inverse(), 0.9);
+    std::printf("longest frame during the update: %.1f ms\n", worst * 1000);
     gs::World::ResetForTests();
     gs::UpdateManager::ResetForTests();
     return 0;

@@ -2,7 +2,7 @@
 // verdict are those of one cut over the whole stream, nothing is lost, and a
 // bad frame is reported instead of held.
 //
-// Input: byte 0 picks the largest frame (below 128: 6 + byte * 4; else the
+// Input: byte 0 picks the largest frame (below 128: the header + byte * 4; else the
 // default), byte 1 the chunk size (1..256); the rest is the stream.
 #include <algorithm>
 #include <cstdint>
@@ -33,7 +33,7 @@ bool Same(const Protocol& a, const Protocol& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const int32_t maxFrame = data[0] < 128 ? 6 + data[0] * 4 : Protocol::DefaultMaxFrame;
+    const int32_t maxFrame = data[0] < 128 ? Protocol::kHeaderBytes + data[0] * 4 : Protocol::DefaultMaxFrame;
     const size_t chunk = 1 + data[1];
     const uint8_t* body = data + 2;
     const auto n = static_cast<int32_t>(size - 2);
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<Protocol> none;
         Check(!Protocol::Cut(whole, none, maxFrame) && none.empty());
         // Every record came from a frame within the limit.
-        for (const auto& p : all) Check(6 + int64_t{p.Data().Length()} <= maxFrame);
+        for (const auto& p : all) Check(Protocol::kHeaderBytes + int64_t{p.Data().Length()} <= maxFrame);
     }
     return 0;
 }

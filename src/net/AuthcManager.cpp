@@ -58,12 +58,14 @@ AuthcManager::AuthcManager(std::unique_ptr<ProtocolScriptPort> port, Options opt
                                                  Session::Limits{options.maxFrame, options.receiveLimit})) {
     mAuthcClient->OnConnectedDelegate([this](const Session::Ptr& s) { mConnectedNotifyQueue.Push(s); });
     mAuthcClient->ReceiveBatchDelegate([this](const Session::Ptr& s, std::vector<Protocol>& batch) {
-        int64_t footprint = 0;
+        // The vector's spare room counts too: it is held as long as the records.
+        const auto slack = static_cast<int64_t>((batch.capacity() - batch.size()) * sizeof(Protocol));
+        int64_t footprint = slack;
         for (const auto& r : batch) footprint += r.Footprint();
         s->AddUndelivered(footprint);
         auto records = std::make_shared<std::vector<Protocol>>(std::move(batch));
         std::shared_ptr<void> owner = records;
-        mReceiveQueue.Push(Received{s, std::move(records), std::move(owner)});
+        mReceiveQueue.Push(Received{s, std::move(records), std::move(owner), slack});
     });
     mAuthcClient->ExceptionDelegate([this](const Session::Ptr& s, EErrors kind, int32_t code,
                                            const std::string& message) {
@@ -158,8 +160,10 @@ void AuthcManager::ClearMessageQueue() {
 }
 
 void AuthcManager::Credit(Received& b, bool all) {
-    if (all)
+    if (all) {
         for (size_t i = b.next; i < b.records->size(); ++i) b.credit += (*b.records)[i].Footprint();
+        b.credit += b.slack;
+    }
     if (b.credit != 0) b.session->Delivered(b.credit);
     b.credit = 0;
 }
@@ -223,7 +227,7 @@ void AuthcManager::DeliverRecords() {
             // A clear has credited and dropped every batch, b among them.
             if (mClears.load() != clears) return;
         }
-        Credit(b);
+        Credit(b, true);
         mReceiving.pop_front();
     }
 }

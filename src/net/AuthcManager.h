@@ -153,6 +153,7 @@ private:
         Session::Ptr session;
         std::shared_ptr<std::vector<Protocol>> records;
         std::shared_ptr<void> batch;
+        int64_t slack = 0;    // the footprint of records' spare room
         size_t next = 0;      // the records before it are delivered
         int64_t credit = 0;   // their footprint, not yet given back to the session
     };
@@ -199,7 +200,7 @@ private:
     void DeliverReady(LockedQueue<Reported<T>>& queue, std::vector<Reported<T>>& held, F&& each);
     void DeliverRecords();
     // Gives the session back the footprint of the records of b that were
-    // delivered, or with all, of every record of b.
+    // delivered, or with all, of every record of b and its spare room.
     static void Credit(Received& b, bool all = false);
     // Removes the registry entry holding session, if any.
     void Unregister(const Session::Ptr& session);

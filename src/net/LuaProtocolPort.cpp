@@ -65,13 +65,26 @@ void LuaProtocolPort::DispatchProtocol(Protocol pro) {
     if (mDispatchProtocol) gs::lua::Call(mLuaEnv, mDispatchProtocol, mLuaModule, std::move(pro));
 }
 
+LuaProtocolPort::~LuaProtocolPort() {
+    if (lua_State* L = mLuaModule.State()) {
+        lua_pushnil(L);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, this);
+    }
+}
+
 void LuaProtocolPort::DispatchFromBatch(Protocol& pro, const std::shared_ptr<void>& batch) {
     if (!mDispatchProtocol) return;
+    lua_State* L = mLuaEnv;
+    if (!lua_checkstack(L, 1)) return;
     if (batch.get() != mBatch) {
-        mBatchHolder = LuaRef::Holding(mLuaEnv, batch);
+        gs::lua::PushHolder(L, batch);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, this);
         mBatch = batch.get();
     }
-    gs::lua::Call(mLuaEnv, mDispatchProtocol, mLuaModule, gs::lua::Lent<Protocol>{pro, mBatchHolder});
+    lua_rawgetp(L, LUA_REGISTRYINDEX, this);
+    const int holder = lua_gettop(L);
+    gs::lua::Call(L, mDispatchProtocol, mLuaModule, gs::lua::Lent<Protocol>{pro, holder});
+    lua_settop(L, holder - 1);
 }
 
 void LuaProtocolPort::ExceptionProcess(const AuthcException& e) {

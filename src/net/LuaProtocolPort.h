@@ -21,6 +21,8 @@ public:
     static constexpr const char* TableName = "LuaProtocolManager";
 
     explicit LuaProtocolPort(lua_State* L);
+    // Lets go of the holder of the last batch.
+    ~LuaProtocolPort() override;
 
     // OnConnected(module, ast)
     void OnConnected(AuthcSessionType ast) override;
@@ -42,8 +44,8 @@ private:
     gs::lua::LuaRef mOnDisconnect;
     gs::lua::LuaRef mDispatchProtocol;
     gs::lua::LuaRef mExceptionProcess;
-    // The holder of the batch being delivered, and that batch.
-    gs::lua::LuaRef mBatchHolder;
+    // The batch being delivered; its holder is in the registry under this
+    // port's address, so replacing it lets the old one go at once.
     const void* mBatch = nullptr;
 };
 

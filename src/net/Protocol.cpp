@@ -23,7 +23,7 @@ void Protocol::EncodeTo(Authc::Octets& out) const {
         throw MarshalException("MarshalString length = " + std::to_string(type.size()) + " exceeds 32767");
     const auto n = static_cast<int32_t>(type.size());
     const int32_t m = data.Length();
-    out.Resize(out.Length() + 6 + n + m);
+    out.Resize(out.Length() + kHeaderBytes + n + m);
     uint8_t header[4] = {static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
     out.Insert(header, 2);
     out.Insert(reinterpret_cast<const uint8_t*>(type.data()), n);
@@ -52,12 +52,12 @@ std::optional<std::string> Protocol::Cut(Authc::Octets& buffer, std::vector<Prot
                     std::to_string(n);
             break;
         }
-        if (6 + int64_t{n} > maxFrame) {
+        if (kHeaderBytes + int64_t{n} > maxFrame) {
             error = "record frame at offset " + std::to_string(consumed) + ": type length " + std::to_string(n) +
                     " exceeds the largest frame of " + std::to_string(maxFrame) + " bytes";
             break;
         }
-        if (left < 6 + int64_t{n}) break;
+        if (left < kHeaderBytes + int64_t{n}) break;
         const uint8_t* q = p + 2 + n;
         const auto m = static_cast<int32_t>((uint32_t{q[0]} << 24) | (uint32_t{q[1]} << 16) |
                                             (uint32_t{q[2]} << 8) | uint32_t{q[3]});
@@ -66,14 +66,14 @@ std::optional<std::string> Protocol::Cut(Authc::Octets& buffer, std::vector<Prot
                     std::to_string(m);
             break;
         }
-        const int64_t frame = 6 + int64_t{n} + m;
+        const int64_t frame = kHeaderBytes + int64_t{n} + m;
         if (frame > maxFrame) {
             error = "record frame at offset " + std::to_string(consumed) + ": " + std::to_string(frame) +
                     " bytes exceed the largest frame of " + std::to_string(maxFrame) + " bytes";
             break;
         }
         if (left < frame) break;
-        const auto at = static_cast<int32_t>(consumed + 6 + n);
+        const auto at = static_cast<int32_t>(consumed + kHeaderBytes + n);
         out.emplace_back(OctetsStream::DecodeUtf8(p + 2, static_cast<size_t>(n)),
                          m > 0 ? Authc::Octets::Share(buffer, at, m, m) : Authc::Octets());
         sliced = sliced || m > 0;

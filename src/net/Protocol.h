@@ -16,6 +16,8 @@ namespace Authc {
 
 class Protocol {
 public:
+    // The bytes of a frame besides its Type and Data: the two counts.
+    static constexpr int32_t kHeaderBytes = 2 + 4;
     // The keep-alive record's type; its frame is 31 bytes.
     static constexpr std::string_view KeepAliveType = "Protocol.Common.KeepAlive";
     // The default largest frame accepted by Cut (the build setting net.max.frame).

@@ -7,7 +7,6 @@
 #include "effects/PostEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/ScreenPasses.h"
 
 namespace gs {
 namespace {
@@ -104,26 +103,33 @@ TEST_F(ScreenFadeTest, PostEffectGradesAndItsCameraRecordsThePasses) {
         "floats": {"_Brightness": 7}}, "brightness": 1.2, "saturation": 0.5})");
     auto* camera = go->GetComponent<Camera>();
     Ticks(1);
-    std::vector<ScreenPass> passes = ScreenPasses::Of(*camera);
+    const std::vector<ScreenPass>& passes = camera->passes();
     ASSERT_EQ(passes.size(), 1u);
     EXPECT_EQ(passes[0].material, post->fadeMaterial);
     EXPECT_FLOAT_EQ(passes[0].fadeFactor, 1.0f);  // fadeStart
     EXPECT_FLOAT_EQ(passes[0].brightness, 1.2f);
     EXPECT_FLOAT_EQ(passes[0].saturation, 0.5f);
     EXPECT_FLOAT_EQ(passes[0].contrast, 1.0f);
+    // The record holds the values of the frame it was drawn in.
     post->DirectIn();
-    EXPECT_FLOAT_EQ(ScreenPasses::Of(*camera)[0].fadeFactor, 0.0f);
+    EXPECT_FLOAT_EQ(camera->passes()[0].fadeFactor, 1.0f);
+    Ticks(1);
+    EXPECT_FLOAT_EQ(camera->passes()[0].fadeFactor, 0.0f);
     post->DirectOut();
-    EXPECT_FLOAT_EQ(ScreenPasses::Of(*camera)[0].fadeFactor, 1.0f);
+    Ticks(1);
+    EXPECT_FLOAT_EQ(camera->passes()[0].fadeFactor, 1.0f);
     EXPECT_TRUE(post->IsKeepAlive());
     post->SetKeepAlive(false);
     EXPECT_FALSE(post->IsKeepAlive());
 
     post->SetEnabled(false);  // a disabled effect draws no pass
-    EXPECT_TRUE(ScreenPasses::Of(*camera).empty());
+    Ticks(1);
+    EXPECT_TRUE(camera->passes().empty());
     post->SetEnabled(true);
+    Ticks(1);
+    EXPECT_EQ(camera->passes().size(), 1u);
     camera->SetEnabled(false);
-    EXPECT_TRUE(ScreenPasses::Of(*camera).empty());
+    EXPECT_TRUE(camera->passes().empty());
 }
 
 // Two fades on one camera draw in component order, each through its own
@@ -138,7 +144,7 @@ TEST_F(ScreenFadeTest, EachFadeDrawsThroughAPrivateCopy) {
     first->fadeMaterial = second->fadeMaterial = shared;
     cam->SetActive(true);
     Ticks(1);
-    std::vector<ScreenPass> passes = ScreenPasses::Of(*camera);
+    const std::vector<ScreenPass>& passes = camera->passes();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_NE(passes[0].material, shared);
     EXPECT_NE(passes[0].material, passes[1].material);

@@ -223,11 +223,18 @@ TEST_F(AuthcManagerTest, RunDeliversWithinItsBudgetAtLeastOneRecordAFrameTheRest
 TEST_F(AuthcManagerTest, AFloodedSessionStopsReadingNearItsLimitAndDeliversEverythingInOrder) {
     constexpr int64_t kLimit = 64 * 1024;
     constexpr uint32_t kRecords = 60000;
+    // Nothing here may depend on how fast the machine is: no keep-alive and
+    // no end of the peer while the test runs, and every wait is for a state,
+    // bounded only against a stall.
+    constexpr std::chrono::minutes kStall(2);
     AuthcManager::Options o;
     o.receiveLimit = kLimit;
     o.runBudget = std::chrono::microseconds(0);  // one record a frame: the flood always leads
+    o.keepAliveTime = 60 * 60 * 1000;
     Make(o);
-    GameServerPeer peer;
+    GameServerPeer::Options po;
+    po.lifetime = std::chrono::minutes(4);
+    GameServerPeer peer(po);
     ConnectLogic(peer);
     std::vector<uint8_t> flood;
     for (uint32_t i = 0; i < kRecords; ++i) {
@@ -237,18 +244,19 @@ TEST_F(AuthcManagerTest, AFloodedSessionStopsReadingNearItsLimitAndDeliversEvery
     peer.SendRaw(flood);
     const auto session = manager->GetSession(AuthcSessionType::Logic);
     ASSERT_TRUE(session);
-    ASSERT_TRUE(WaitUntil([&] { return session->ReadingHeld(); }));
-    // At most what one more receive brought in above the limit.
+    ASSERT_TRUE(WaitUntil([&] { return session->ReadingHeld(); }, kStall));
+    // At most what one more receive brought in above the limit, with room
+    // for as many records again in its vector.
     const int64_t perRecord = Protocol("R", Octets(4)).Footprint();
-    const int64_t bound = kLimit + (Session::MaxReceiveBlock / 11 + 1) * perRecord;
+    const int64_t bound = kLimit + 2 * (Session::MaxReceiveBlock / 11 + 1) * perRecord;
     EXPECT_LE(session->Undelivered(), bound);
     EXPECT_LE(static_cast<int64_t>(manager->ReceiveQueueSize()) * perRecord, bound);
     EXPECT_LT(manager->ReceiveQueueSize(), kRecords);
 
     // Records dropped by a clear count as delivered: the session reads on.
+    // (What it holds now is what arrived since, so it is not read here.)
     manager->ClearMessageQueue();
-    EXPECT_EQ(session->Undelivered(), 0);
-    ASSERT_TRUE(WaitUntil([&] { return manager->ReceiveQueueSize() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return manager->ReceiveQueueSize() > 0; }, kStall));
 
     uint32_t next = 0;
     bool inOrder = true;
@@ -259,9 +267,11 @@ TEST_F(AuthcManagerTest, AFloodedSessionStopsReadingNearItsLimitAndDeliversEvery
         next = i + 1;
         EXPECT_LE(session->Undelivered(), bound);
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (next != kRecords && std::chrono::steady_clock::now() < deadline) manager->Run();
-    ASSERT_EQ(next, kRecords);
+    while (next != kRecords) {
+        // Between reads of the socket there may be nothing to deliver.
+        ASSERT_TRUE(WaitUntil([&] { return manager->ReceiveQueueSize() > 0; }, kStall)) << "stalled at " << next;
+        manager->Run();
+    }
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(session->Undelivered(), 0);
 }

@@ -16,9 +16,23 @@ namespace gs {
 namespace {
 World* gMain = nullptr;
 
-std::vector<std::function<void()>>& FrameStartHooks() {
-    static std::vector<std::function<void()>> hooks;
+using Hooks = std::vector<std::function<void()>>;
+
+Hooks& FrameStartHooks() {
+    static Hooks hooks;
     return hooks;
+}
+
+Hooks& RenderHooks() {
+    static Hooks hooks;
+    return hooks;
+}
+
+void RunHooks(const Hooks& hooks) {
+    for (std::size_t i = 0; i < hooks.size(); ++i) {
+        auto hook = hooks[i];  // a hook may add hooks
+        hook();
+    }
 }
 
 World::FailureSink& Sink() {
@@ -43,6 +57,7 @@ void RunStep(Component& c, const char* step, F&& f) {
 }  // namespace
 
 void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
+void World::AddRenderHook(std::function<void()> hook) { RenderHooks().push_back(std::move(hook)); }
 
 void World::SetFailureSink(FailureSink sink) { Sink() = std::move(sink); }
 
@@ -488,10 +503,7 @@ void World::Tick() {
     mGameTime += dt;
     ++mFrame;
     Time::Set(dt, static_cast<float>(mGameTime), mFrame);
-    for (std::size_t i = 0; i < FrameStartHooks().size(); ++i) {
-        auto hook = FrameStartHooks()[i];  // a hook may add hooks
-        hook();
-    }
+    RunHooks(FrameStartHooks());
 
     // 2. Posted work and pending requests. Requests made from here on (by
     // posted work or by a step) take their first step next frame.
@@ -549,6 +561,7 @@ void World::Tick() {
         Component* c = mComponents[i];
         if (Runs(c, Component::kLateUpdate)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
     }
+    RunHooks(RenderHooks());
     GUI::BeginFrame();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = mComponents[i];

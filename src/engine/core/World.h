@@ -9,7 +9,9 @@
 //   2. work posted to the main-thread queue runs; pending requests step;
 //   3. Start for components not yet started, then Update;
 //   4. routines whose wait is over resume;
-//   5. LateUpdate; 6. the OnGUI pass (labels are recorded, not drawn);
+//   5. LateUpdate; then the render hooks (where the engine would draw:
+//      cameras record their full-screen passes);
+//   6. the OnGUI pass (labels are recorded, not drawn);
 //   7. objects destroyed during the frame are torn down.
 // Components added during a step get their first per-frame call in the next
 // frame; destruction is marked during the frame and swept at its end.
@@ -75,6 +77,9 @@ public:
     // right after time advances and before anything else sees the frame.
     // Kept across ResetForTests.
     static void AddFrameStartHook(std::function<void()> hook);
+    // Process-wide: `hook` runs in every frame after LateUpdate, before OnGUI.
+    // Kept across ResetForTests.
+    static void AddRenderHook(std::function<void()> hook);
 
     void SetClock(std::unique_ptr<Clock> clock);
     Clock& GetClock() { return *mClock; }

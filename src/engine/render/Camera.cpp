@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Screen.h"
+#include "engine/core/World.h"
 
 namespace gs {
 
@@ -42,8 +43,24 @@ void Camera::ApplyFields(const nlohmann::json& f, const ObjectResolver&) {
     ReadField(f, "cullingMask", cullingMask);
 }
 
-void Camera::OnEnable() { Enabled().push_back(this); }
-void Camera::OnDisable() { std::erase(Enabled(), this); }
+void Camera::OnEnable() {
+    static const bool hooked = [] {
+        World::AddRenderHook([] {
+            // By index: an effect may enable or disable a camera.
+            auto& cameras = Enabled();
+            for (std::size_t i = 0; i < cameras.size(); ++i)
+                if (GameObject* go = cameras[i]->gameObject()) cameras[i]->mPasses.Record(*go);
+        });
+        return true;
+    }();
+    (void)hooked;
+    Enabled().push_back(this);
+}
+
+void Camera::OnDisable() {
+    std::erase(Enabled(), this);
+    mPasses.Clear();
+}
 
 Camera* Camera::main() {
     for (Camera* c : Enabled())

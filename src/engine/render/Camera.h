@@ -20,6 +20,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Ray.h"
+#include "engine/render/ScreenPasses.h"
 
 namespace gs {
 
@@ -53,6 +54,11 @@ public:
     // Enabled cameras, by depth (equal depths in the order they were enabled).
     static std::vector<Camera*> allCameras();
 
+    // The full-screen passes of this frame's picture, as recorded where the
+    // engine draws (after LateUpdate; see ScreenPasses): empty before the
+    // camera's first frame and while it is disabled.
+    const std::vector<ScreenPass>& passes() const { return mPasses.passes(); }
+
     // The viewport in pixels (x, y, width, height).
     glm::vec4 pixelRect() const;
     int pixelWidth() const;
@@ -78,6 +84,8 @@ public:
     glm::mat4 projectionMatrix() const;
 
 private:
+    ScreenPasses mPasses;
+
     // World to the camera's own axes (+z forward), and back.
     glm::vec3 ToLocal(const glm::vec3& world) const;
     glm::vec3 ToWorld(const glm::vec3& local) const;

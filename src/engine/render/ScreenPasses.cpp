@@ -1,7 +1,6 @@
 #include "engine/render/ScreenPasses.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 
@@ -11,17 +10,15 @@ namespace {
 float Or1(const Material& m, const char* name) { return m.HasProperty(name) ? m.GetFloat(name) : 1.0f; }
 }  // namespace
 
-std::vector<ScreenPass> ScreenPasses::Of(const Camera& camera) {
-    ScreenPasses out;
-    GameObject* go = camera.gameObject();
-    if (!go || !camera.IsActiveAndEnabled()) return {};
-    // An effect may change the object's components while it records.
-    auto components = go->components();
-    for (const auto& c : components) {
+void ScreenPasses::Record(const GameObject& go) {
+    mPasses.clear();
+    // By index: an effect may add components to the object while it records.
+    const auto& components = go.components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-        if (auto* effect = dynamic_cast<ImageEffect*>(c.get())) effect->OnRenderImage(out);
+        if (auto* effect = dynamic_cast<ImageEffect*>(c)) effect->OnRenderImage(*this);
     }
-    return std::move(out.mPasses);
 }
 
 void ScreenPasses::Blit(const std::shared_ptr<Material>& material) {

@@ -1,15 +1,16 @@
 #pragma once
-// The full-screen passes a camera draws its picture through, as they stand:
-// Of(camera) asks every enabled ImageEffect on the camera's object, in
-// component order, and records each pass with the material's values of the
-// four properties the picture is changed by. Nothing is recorded in a frame
-// nobody draws or asks.
+// The full-screen passes a camera draws its picture through. Every frame,
+// where the engine would draw (World's render hooks), each enabled camera
+// asks every enabled ImageEffect on its object, in component order, and
+// records each pass with the material's values of the four properties the
+// picture is changed by at that moment; Camera::passes() reads the record
+// (a frame capture, tests). The record keeps its room from frame to frame.
 #include <memory>
 #include <vector>
 
 namespace gs {
 
-class Camera;
+class GameObject;
 class Material;
 
 struct ScreenPass {
@@ -24,11 +25,13 @@ struct ScreenPass {
 
 class ScreenPasses {
 public:
-    static std::vector<ScreenPass> Of(const Camera& camera);
-
     // One pass of the picture through `material` (nullptr: none).
     void Blit(const std::shared_ptr<Material>& material);
     const std::vector<ScreenPass>& passes() const { return mPasses; }
+
+    // The passes of the effects on `go` now, in place of the last record.
+    void Record(const GameObject& go);
+    void Clear() { mPasses.clear(); }
 
 private:
     std::vector<ScreenPass> mPasses;

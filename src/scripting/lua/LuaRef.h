@@ -36,9 +36,6 @@ public:
     static LuaRef FromStack(lua_State* L, int idx);
     // References the global `name` (raw read of the global table).
     static LuaRef Global(lua_State* L, std::string_view name);
-    // A new Lua value (a userdata) that holds owner until the collector frees
-    // it: what C++ storage lent to Lua (Lent, in Stack.h) is kept alive by.
-    static LuaRef Holding(lua_State* L, std::shared_ptr<void> owner);
 
     // Pushes the value; nil when empty or when the state has been closed.
     void Push(lua_State* L) const {

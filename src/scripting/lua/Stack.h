@@ -77,21 +77,17 @@ struct Stack {
 };
 
 // A bound object lent to Lua by reference (push only): a non-owning
-// userdata of object that keeps owner, the holder of the object's storage
-// (LuaRef::Holding), alive as long as it is reachable. Nothing is copied and
-// nothing needs finalising per object.
+// userdata of object that keeps the value at absolute stack index owner
+// (the holder of the object's storage, PushHolder) alive as long as it is
+// reachable. Nothing is copied and nothing needs finalising per object.
 template <class T>
 struct Lent {
     T& object;
-    const LuaRef& owner;
+    int owner;
 };
 template <class T>
 struct Stack<Lent<T>> {
-    static void Push(lua_State* L, const Lent<T>& lent) {
-        lent.owner.Push(L);
-        detail::PushRaw(L, &lent.object, TypeOf<T>(), -1);
-        lua_remove(L, -2);
-    }
+    static void Push(lua_State* L, const Lent<T>& lent) { detail::PushRaw(L, &lent.object, TypeOf<T>(), lent.owner); }
 };
 
 // Pointers to bound classes: nil is nullptr, and so is a destroyed object.

@@ -219,6 +219,30 @@ const char* KindName(lua_State* L, int idx) {
 
 }  // namespace detail
 
+namespace {
+
+const char kHolderMetatableKey = 0;
+
+int HolderGc(lua_State* L) {
+    static_cast<std::shared_ptr<void>*>(lua_touserdata(L, 1))->~shared_ptr();
+    return 0;
+}
+
+}  // namespace
+
+void PushHolder(lua_State* L, std::shared_ptr<void> owner) {
+    new (lua_newuserdatauv(L, sizeof(std::shared_ptr<void>), 0)) std::shared_ptr<void>(std::move(owner));
+    if (lua_rawgetp(L, LUA_REGISTRYINDEX, &kHolderMetatableKey) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        lua_createtable(L, 0, 1);
+        lua_pushcfunction(L, &HolderGc);
+        lua_setfield(L, -2, "__gc");
+        lua_pushvalue(L, -1);
+        lua_rawsetp(L, LUA_REGISTRYINDEX, &kHolderMetatableKey);
+    }
+    lua_setmetatable(L, -2);
+}
+
 bool IsNull(lua_State* L, int idx) {
     if (lua_isnoneornil(L, idx)) return true;
     detail::UdHeader* h = detail::ToHeader(L, idx);

@@ -153,4 +153,8 @@ const char* KindName(lua_State* L, int idx);
 // object, collected value); false for anything else.
 bool IsNull(lua_State* L, int idx);
 
+// Pushes a new Lua value (a userdata) that holds owner until the collector
+// frees it: what keeps C++ storage lent to Lua alive (Lent, in Stack.h).
+void PushHolder(lua_State* L, std::shared_ptr<void> owner);
+
 }  // namespace gs::lua

@@ -34,6 +34,20 @@ TEST_F(LifecycleTest, OneObjectFromCreationToDestruction) {
     EXPECT_THAT(TakeJournal(), IsEmpty());
 }
 
+// The render hooks see the frame after every LateUpdate and before OnGUI.
+TEST_F(LifecycleTest, RenderHooksRunBetweenLateUpdateAndOnGUI) {
+    static bool listening = false;  // hooks outlive the test
+    World::AddRenderHook([] {
+        if (listening) Journal().push_back("render");
+    });
+    listening = true;
+    W().CreateGameObject("a")->AddComponent<Probe>();
+    TakeJournal();
+    W().Tick();
+    listening = false;
+    EXPECT_EQ(TakeJournal(), (Lines{"a:Start", "a:Update", "a:LateUpdate", "render", "a:OnGUI"}));
+}
+
 TEST_F(LifecycleTest, EachStepRunsOverEveryObjectBeforeTheNext) {
     W().CreateGameObject("a")->AddComponent<Probe>();
     GameObject* b = W().CreateGameObject("b");

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "net/AuthcManager.h"
+#include "net/LuaProtocolPort.h"
 #include "net/wrap_Net.h"
 #include "peers/GameServerPeer.h"
 #include "scripting/lua/Binding.h"
@@ -143,9 +145,7 @@ TEST_F(NetScriptTest, RecordsAScriptKeepsOutliveTheirBatchAndLaterReceives) {
             m.Run();
             ASSERT_TRUE(Run("if #kept == " + want + " then done = true end"));
         }
-        // Whatever nothing refers to goes now, the holders let go of included.
-        gs::lua::CollectReleased(L);
-        lua_gc(L, LUA_GCCOLLECT);
+        lua_gc(L, LUA_GCCOLLECT);  // whatever nothing refers to goes now
     }
     ASSERT_TRUE(Run(R"(
         bad = {}
@@ -161,6 +161,27 @@ TEST_F(NetScriptTest, RecordsAScriptKeepsOutliveTheirBatchAndLaterReceives) {
     EXPECT_EQ(LuaRef::Global(L, "count").As<int>(), kBatches * kEach);
     EXPECT_EQ(LuaRef::Global(L, "bad").As<std::vector<std::string>>().value(), std::vector<std::string>{});
     EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+TEST_F(NetScriptTest, ABatchGoesWithTheLastRecordOfItThatScriptsHold) {
+    ASSERT_TRUE(Run("LuaProtocolManager = { DispatchProtocol = function(self, p) last = p end }"));
+    std::weak_ptr<void> first, second;
+    {
+        Authc::LuaProtocolPort port(L);
+        for (std::weak_ptr<void>* watch : {&first, &second}) {
+            auto batch = std::make_shared<std::vector<Authc::Protocol>>(1, Authc::Protocol("R", Authc::Octets()));
+            *watch = batch;
+            port.DispatchFromBatch(batch->front(), batch);
+        }
+        ASSERT_TRUE(Run("last = nil"));
+        lua_gc(L, LUA_GCCOLLECT);
+        lua_gc(L, LUA_GCCOLLECT);
+        EXPECT_TRUE(first.expired());    // no longer the port's, and no record of it is held
+        EXPECT_FALSE(second.expired());  // the port's until the next batch
+    }
+    lua_gc(L, LUA_GCCOLLECT);
+    lua_gc(L, LUA_GCCOLLECT);
+    EXPECT_TRUE(second.expired());
 }
 
 TEST_F(NetScriptTest, MissingTableOrFunctionsAreNamedOnceAndSkipped) {
