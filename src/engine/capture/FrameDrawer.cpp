@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/capture/CameraPasses.h"
 #include "engine/capture/CameraView.h"
+#include "engine/capture/MeshPainter.h"
 #include "engine/capture/WorldRenderers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -24,20 +24,26 @@ namespace gs {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
-// A graphic's rectangle in picture coordinates (y down).
-struct Box {
-    double x, y, w, h;
-};
-
+// What every step of one picture shares.
 struct Target {
     cairo_t* cr;
     int height;
-    Box Flip(const glm::vec4& screen) const {
-        return {screen.x, height - screen.y - screen.w, screen.z, screen.w};
-    }
+    MeshPainter painter;
 };
+
+// Where a UI object's local space (its rectangle's, y up) lands in the
+// picture (y down): an affine map.
+cairo_matrix_t Placement(const Target& t, const UIScreenFrame& f) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, f.scale.x, 0.0, 0.0, -f.scale.y, f.origin.x, t.height - f.origin.y);
+    return m;
+}
+
+glm::dvec2 Apply(const cairo_matrix_t& m, glm::vec2 p) {
+    double x = p.x, y = p.y;
+    cairo_matrix_transform_point(&m, &x, &y);
+    return {x, y};
+}
 
 void SetColor(cairo_t* cr, const glm::vec4& c) {
     auto unit = [](float v) { return std::clamp(static_cast<double>(v), 0.0, 1.0); };
@@ -56,92 +62,73 @@ void ClearViewport(const CameraView& view) {
     cairo_fill(view.cr);
 }
 
-// The part of the rectangle a filled image covers: bars grow from the left
-// or the bottom, radial fills sweep clockwise from their default origins.
-void FillPath(cairo_t* cr, const Box& b, Image::FillMethod method, double amount) {
-    double radius = std::hypot(b.w, b.h) * 2.0;
-    auto wedge = [&](double cx, double cy, double start, double sweep) {
-        cairo_move_to(cr, cx, cy);
-        cairo_arc(cr, cx, cy, radius, start, start + sweep * amount);
-        cairo_close_path(cr);
-    };
-    switch (method) {
-        case Image::FillMethod::Horizontal: cairo_rectangle(cr, b.x, b.y, b.w * amount, b.h); return;
-        case Image::FillMethod::Vertical: cairo_rectangle(cr, b.x, b.y + b.h * (1.0 - amount), b.w, b.h * amount); return;
-        case Image::FillMethod::Radial90: wedge(b.x, b.y + b.h, -kPi / 2, kPi / 2); return;
-        case Image::FillMethod::Radial180: wedge(b.x + b.w / 2, b.y + b.h, kPi, kPi); return;
-        case Image::FillMethod::Radial360: wedge(b.x + b.w / 2, b.y + b.h / 2, kPi / 2, 2 * kPi); return;
+// Any graphic but a text: its mesh (images with their sprites, slices,
+// tiles and fills; custom meshes) with its texture, the vertex colours
+// times `alpha`.
+void DrawMesh(Target& t, Graphic& graphic, const cairo_matrix_t& place, float alpha) {
+    const Mesh& mesh = graphic.GetMesh();
+    std::vector<MeshPainter::Vertex> vertices(mesh.vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        auto& v = vertices[i];
+        v.position = Apply(place, glm::vec2(mesh.vertices[i]));
+        v.color = i < mesh.colors32.size() ? mesh.colors32[i].ToColor() : glm::vec4(1.0f);
+        v.color.a *= alpha;
+        v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
     }
+    t.painter.Draw(t.cr, vertices, mesh.triangles, graphic.mainTexture());
 }
 
-void DrawImage(const Target& t, const Image& image, const UIScreenFrame& frame) {
-    Box b = t.Flip(UIRaycaster::ToScreenRect(frame));
-    bool filled = image.type() == Image::Type::Filled;
-    double amount = filled ? std::clamp(static_cast<double>(image.GetFillAmount()), 0.0, 1.0) : 1.0;
-    if (amount <= 0.0 || b.w <= 0.0 || b.h <= 0.0) return;
-    cairo_save(t.cr);
-    cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
-    cairo_clip(t.cr);
-    if (amount >= 1.0) {
-        cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
-    } else {
-        FillPath(t.cr, b, image.fillMethod(), amount);
-    }
-    SetColor(t.cr, image.color);
-    cairo_fill(t.cr);
-    cairo_restore(t.cr);
-}
-
-// Laid out by the same TextLayout the UI measures with, in canvas units,
-// then scaled to the screen.
-void DrawText(const Target& t, const Text& text, const UIScreenFrame& frame) {
-    if (text.text.empty()) return;
-    Box b = t.Flip(UIRaycaster::ToScreenRect(frame));
-    double sx = std::abs(frame.scale.x), sy = std::abs(frame.scale.y);
-    if (b.w <= 0.0 || b.h <= 0.0 || sx <= 0.0 || sy <= 0.0) return;
-    double w = b.w / sx, h = b.h / sy;
+// Laid out by the same TextLayout the UI measures with, in the text's own
+// units, then placed as its rectangle is.
+void DrawText(Target& t, const Text& text, const cairo_matrix_t& place, const glm::vec4& rect, float alpha) {
+    if (text.text.empty() || rect.z <= 0.0f || rect.w <= 0.0f) return;
     bool wrap = text.horizontalOverflow == Text::HorizontalWrapMode::Wrap;
-    TextLayout layout(text.text, text.Style(), wrap ? static_cast<float>(w) : 0.0f);
+    TextLayout layout(text.text, text.Style(), wrap ? rect.z : 0.0f);
     int anchor = static_cast<int>(text.alignment);
     double hx = (anchor % 3) * 0.5, vy = (anchor / 3) * 0.5;
     pango_layout_set_alignment(layout.layout(), hx == 0.0   ? PANGO_ALIGN_LEFT
                                                 : hx == 0.5 ? PANGO_ALIGN_CENTER
                                                             : PANGO_ALIGN_RIGHT);
     glm::vec2 size = layout.Size();
-    double x = wrap ? 0.0 : (w - size.x) * hx;
-    double y = (h - size.y) * vy;
+    double x = wrap ? 0.0 : (rect.z - size.x) * hx;
+    double y = (rect.w - size.y) * vy;
 
     cairo_save(t.cr);
+    cairo_transform(t.cr, &place);
+    // From here on: the rectangle's top left, y down, in the text's units.
+    cairo_translate(t.cr, rect.x, rect.y + rect.w);
+    cairo_scale(t.cr, 1.0, -1.0);
     if (text.verticalOverflow == Text::VerticalWrapMode::Truncate) {
-        cairo_rectangle(t.cr, b.x, b.y, b.w, b.h);
+        cairo_rectangle(t.cr, 0, 0, rect.z, rect.w);
         cairo_clip(t.cr);
     }
-    cairo_translate(t.cr, b.x, b.y);
-    cairo_scale(t.cr, sx, sy);
     cairo_move_to(t.cr, x, y);
-    SetColor(t.cr, text.color);
+    glm::vec4 color = text.color;
+    color.a *= alpha;
+    SetColor(t.cr, color);
     pango_cairo_show_layout(t.cr, layout.layout());
     cairo_restore(t.cr);
 }
 
-void DrawGraphics(const Target& t, GameObject& go, const UIScreenFrame& frame) {
+void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha) {
+    cairo_matrix_t place = Placement(t, frame);
     for (const auto& c : go.components()) {
         if (!c->GetEnabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get())) {
-            DrawImage(t, *image, frame);
-        } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-            DrawText(t, *text, frame);
+        if (auto* text = dynamic_cast<Text*>(c.get())) {
+            DrawText(t, *text, place, frame.rect, alpha);
+        } else if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
+            DrawMesh(t, *graphic, place, alpha);
         }
     }
 }
 
-void DrawTree(const Target& t, GameObject& go, const UIScreenFrame& frame) {
+void DrawTree(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
-    DrawGraphics(t, go, frame);
+    DrawGraphics(t, go, frame, alpha);
     Transform* tr = go.transform();
     for (int i = 0; i < tr->childCount(); ++i) {
         GameObject* child = tr->GetChild(i)->gameObject();
-        DrawTree(t, *child, UIRaycaster::ChildFrame(frame, *child));
+        DrawTree(t, *child, UIRaycaster::ChildFrame(frame, *child), alpha);
     }
 }
 
@@ -167,10 +154,10 @@ Camera* CanvasCamera(const Canvas& canvas) {
 }
 
 // Lowest sorting order first; equal orders in hierarchy order.
-void DrawCanvases(const Target& t, std::vector<Canvas*> canvases) {
+void DrawCanvases(Target& t, std::vector<Canvas*> canvases) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) DrawTree(t, *c->gameObject(), UIRaycaster::CanvasFrame(*c));
+    for (Canvas* c : canvases) DrawTree(t, *c->gameObject(), UIRaycaster::CanvasFrame(*c), 1.0f);
 }
 
 }  // namespace
@@ -193,7 +180,7 @@ void FrameDrawer::Draw(World& world) {
     cairo_t* cr = cairo_create(mSurface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    Target t{cr, mHeight};
+    Target t{cr, mHeight, {}};
 
     std::vector<Canvas*> canvases;
     for (const auto& root : world.Roots()) FindCanvases(*root, canvases);

@@ -147,7 +147,7 @@ glm::vec4 Image::DrawingRect() const {
 }
 
 void Image::OnPopulateMesh(VertexHelper& vh) {
-    if (!mSprite) {
+    if (!mSprite && mType != Type::Filled) {
         Graphic::OnPopulateMesh(vh);
         return;
     }
@@ -237,7 +237,7 @@ void Image::Tiled(VertexHelper& vh) const {
 void Image::Filled(VertexHelper& vh) const {
     if (mFillAmount < 0.001f) return;
     glm::vec4 r = DrawingRect();
-    glm::vec4 uv = mSprite->outerUV();
+    glm::vec4 uv = mSprite ? mSprite->outerUV() : glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
     if (mFillMethod == FillMethod::Horizontal || mFillMethod == FillMethod::Vertical) {
         int axis = mFillMethod == FillMethod::Horizontal ? 0 : 1;
         float cut = r[2 + axis] * (1.0f - mFillAmount);

@@ -13,7 +13,8 @@
 //     2 top, 3 right; Radial360 about the centre, from the edge 0 bottom,
 //     1 right, 2 top, 3 left;
 //   radial fills turn clockwise unless fillClockwise is off.
-// Without a sprite every type draws one plain quad over the rectangle.
+// Without a sprite every type but Filled draws one plain quad over the
+// rectangle; Filled fills its share of it (a bar of plain colour).
 // Borders wider than the rectangle shrink, both sides alike, to fit.
 //
 // Sizes: one unit of the rectangle holds pixelsPerUnit() sprite pixels:

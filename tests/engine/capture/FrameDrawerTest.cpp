@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/capture/ScreenCapture.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VertexHelper.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
 
 namespace {
 
@@ -147,6 +151,162 @@ TEST_F(FrameDrawerTest, FilledImagesCoverTheirAmount) {
         EXPECT_EQ(Pixel(drawn, c.filledX, c.filledY), 0xFFFFFFu);
         EXPECT_EQ(Pixel(drawn, c.emptyX, c.emptyY), 0x0000FFu);
     }
+}
+
+// A texture in code, bottom row first, each texel one of `colors` (0xRRGGBBAA).
+std::shared_ptr<gs::Texture2D> MakeTexture(int w, int h, std::vector<std::uint32_t> texels) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t c : texels)
+        for (int shift : {24, 16, 8, 0}) rgba.push_back(static_cast<std::uint8_t>(c >> shift));
+    auto t = std::make_shared<gs::Texture2D>("t", w, h, std::move(rgba));
+    t->filterMode = gs::Texture2D::FilterMode::Point;
+    return t;
+}
+
+constexpr std::uint32_t R = 0xFF0000FF, G = 0x00FF00FF, W = 0xFFFFFFFF, Y = 0xFFFF00FF, Clear = 0x00000000;
+
+TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
+    // 4 x 4: red bottom left, green bottom right, white top left, yellow top right.
+    auto quads = MakeTexture(4, 4, {R, R, G, G, R, R, G, G, W, W, Y, Y, W, W, Y, Y});
+    // 3 x 3: a white border of one texel around red; at 10 pixels a unit
+    // the border is 10 units wide.
+    auto framed = MakeTexture(3, 3, {W, W, W, W, R, W, W, W, W});
+    auto stripes = MakeTexture(2, 1, {R, G});
+    auto holed = MakeTexture(2, 1, {Clear, G});
+    struct Point {
+        int x, y;  // picture pixels in the 100 x 100 image at the left
+        std::uint32_t rgb;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<gs::Sprite> sprite;
+        gs::Image::Type type;
+        glm::vec4 color;
+        bool fillCenter;
+        std::vector<Point> points;
+    } cases[] = {
+        {"whole texture", std::make_shared<gs::Sprite>("s", quads, glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
+         {1, 1, 1, 1}, true, {{25, 75, 0xFF0000}, {75, 75, 0x00FF00}, {25, 25, 0xFFFFFF}, {75, 25, 0xFFFF00}}},
+        {"right half, tinted", std::make_shared<gs::Sprite>("s", quads, glm::vec4(2, 0, 2, 4)), gs::Image::Type::Simple,
+         {0.5f, 1, 1, 1}, true, {{25, 75, 0x00FF00}, {75, 75, 0x00FF00}, {25, 25, 0x80FF00}}},
+        {"see-through texels", std::make_shared<gs::Sprite>("s", holed, glm::vec4(0, 0, 2, 1)), gs::Image::Type::Simple,
+         {1, 1, 1, 1}, true, {{25, 50, 0x0000FF}, {75, 50, 0x00FF00}}},
+        {"sliced", std::make_shared<gs::Sprite>("s", framed, glm::vec4(0, 0, 3, 3), glm::vec4(1), 10.0f),
+         gs::Image::Type::Sliced, {1, 1, 1, 1}, true,
+         {{5, 50, 0xFFFFFF}, {50, 5, 0xFFFFFF}, {95, 95, 0xFFFFFF}, {12, 50, 0xFF0000}, {50, 50, 0xFF0000}, {88, 50, 0xFF0000}}},
+        {"sliced, no centre", std::make_shared<gs::Sprite>("s", framed, glm::vec4(0, 0, 3, 3), glm::vec4(1), 10.0f),
+         gs::Image::Type::Sliced, {1, 1, 1, 1}, false, {{5, 50, 0xFFFFFF}, {50, 50, 0x0000FF}}},
+        // A tile is 2 x 1 texels, 20 x 10 units.
+        {"tiled", std::make_shared<gs::Sprite>("s", stripes, glm::vec4(0, 0, 2, 1), glm::vec4(0), 10.0f),
+         gs::Image::Type::Tiled, {1, 1, 1, 1}, true, {{5, 50, 0xFF0000}, {15, 50, 0x00FF00}, {25, 3, 0xFF0000}, {95, 97, 0x00FF00}}},
+    };
+    auto* image = Add<gs::Image>({0, 0}, {100, 100}, {1, 1, 1, 1});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        image->SetSprite(c.sprite);
+        image->SetType(c.type);
+        image->SetFillCenter(c.fillCenter);
+        image->color = c.color;
+        const auto& drawn = Drawn();
+        for (const auto& p : c.points) EXPECT_EQ(Pixel(drawn, p.x, p.y), p.rgb) << p.x << "," << p.y;
+        EXPECT_EQ(Pixel(drawn, 150, 50), 0x0000FFu);
+    }
+}
+
+TEST_F(FrameDrawerTest, FillsGrowFromTheirOriginInTheirDirection) {
+    using M = gs::Image::FillMethod;
+    struct Case {
+        M method;
+        int origin;
+        bool clockwise;
+        float amount;
+        int filledX, filledY, emptyX, emptyY;  // picture pixels in the 100 x 100 box at the left
+    } cases[] = {
+        {M::Horizontal, 0, true, 0.3f, 20, 50, 40, 50},
+        {M::Horizontal, 1, true, 0.3f, 80, 50, 60, 50},
+        {M::Vertical, 0, true, 0.3f, 50, 90, 50, 60},
+        {M::Vertical, 1, true, 0.3f, 50, 10, 50, 40},
+        {M::Radial90, 0, true, 0.5f, 20, 20, 80, 80},
+        {M::Radial90, 0, false, 0.5f, 80, 80, 20, 20},
+        {M::Radial180, 0, true, 0.5f, 20, 50, 80, 50},
+        {M::Radial360, 2, true, 0.25f, 70, 20, 30, 20},
+        {M::Radial360, 2, false, 0.25f, 30, 20, 70, 20},
+    };
+    auto* bar = Add<gs::Image>({0, 0}, {100, 100}, {1, 1, 1, 1});
+    bar->SetType(gs::Image::Type::Filled);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " clockwise "
+                                        << c.clockwise);
+        bar->SetFillMethod(c.method);
+        bar->SetFillOrigin(c.origin);
+        bar->SetFillClockwise(c.clockwise);
+        bar->SetFillAmount(c.amount);
+        const auto& drawn = Drawn();
+        EXPECT_EQ(Pixel(drawn, c.filledX, c.filledY), 0xFFFFFFu);
+        EXPECT_EQ(Pixel(drawn, c.emptyX, c.emptyY), 0x0000FFu);
+    }
+}
+
+// A graphic with a mesh of its own: the triangles given, over its rectangle
+// (corners as fractions of it), and optionally a texture.
+class MeshGraphic : public gs::Graphic {
+public:
+    struct Corner {
+        glm::vec2 at;
+        gs::Color32 color;
+        glm::vec2 uv;
+    };
+    std::vector<Corner> corners;
+    std::vector<int> triangles;
+    std::shared_ptr<gs::Texture2D> texture;
+    std::shared_ptr<gs::Texture2D> mainTexture() const override { return texture; }
+
+protected:
+    void OnPopulateMesh(gs::VertexHelper& vh) override {
+        vh.Clear();
+        glm::vec4 r = GetPixelAdjustedRect();
+        for (const auto& c : corners) vh.AddVert({r.x + r.z * c.at.x, r.y + r.w * c.at.y, 0}, c.color, c.uv);
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) vh.AddTriangle(triangles[i], triangles[i + 1], triangles[i + 2]);
+    }
+};
+
+TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
+    const gs::Color32 red{255, 0, 0, 255}, green{0, 255, 0, 255}, white = gs::Color32::White();
+    auto* mesh = Add<MeshGraphic>({0, 0}, {100, 100}, {1, 1, 1, 1});
+    auto channels = [](std::uint32_t p) { return glm::ivec3(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF); };
+
+    // One triangle: the lower-left half.
+    mesh->corners = {{{0, 0}, white, {}}, {{0, 1}, white, {}}, {{1, 0}, white, {}}};
+    mesh->triangles = {0, 1, 2};
+    mesh->SetVerticesDirty();
+    EXPECT_EQ(Pixel(Drawn(), 20, 80), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(Drawn(), 80, 20), 0x0000FFu);
+
+    // Red on the left, green on the right: blended between; triangles that
+    // name missing vertices are left out.
+    mesh->corners = {{{0, 0}, red, {0, 0}}, {{0, 1}, red, {0, 1}}, {{1, 1}, green, {1, 1}}, {{1, 0}, green, {1, 0}}};
+    mesh->triangles = {0, 1, 2, 2, 3, 0, 0, 1, 7};
+    mesh->SetVerticesDirty();
+    glm::ivec3 mid = channels(Pixel(Drawn(), 50, 50));
+    EXPECT_NEAR(mid.r, 128, 3);
+    EXPECT_NEAR(mid.g, 128, 3);
+    EXPECT_EQ(mid.b, 0);
+    EXPECT_EQ(channels(Pixel(Drawn(), 50, 20)), channels(Pixel(Drawn(), 50, 80)));  // no seam on the diagonal
+    glm::ivec3 left = channels(Pixel(Drawn(), 2, 50));
+    EXPECT_GT(left.r, 240);
+    EXPECT_LT(left.g, 15);
+
+    // The texture times the vertex colours: a white texel under red stays
+    // red, a yellow one under green turns green.
+    mesh->texture = MakeTexture(2, 1, {W, Y});
+    mesh->SetVerticesDirty();
+    left = channels(Pixel(Drawn(), 10, 50));
+    glm::ivec3 right = channels(Pixel(Drawn(), 90, 50));
+    EXPECT_GT(left.r, 220);
+    EXPECT_EQ(left.b, 0);
+    EXPECT_LT(right.r, 30);
+    EXPECT_GT(right.g, 220);
+    EXPECT_EQ(right.b, 0);
 }
 
 TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {

@@ -74,8 +74,11 @@ TEST_F(ImageTest, SimpleStretchesTheWholeSprite) {
     image->SetPreserveAspect(true);  // a square sprite in a 200 x 100 rectangle
     EXPECT_EQ(Xs(image->GetMesh()), (std::vector<float>{-50, 50}));
     image->SetSprite(nullptr);
-    image->SetType(Image::Type::Filled);
+    image->SetType(Image::Type::Sliced);
     EXPECT_EQ(image->GetMesh().vertexCount(), 4);  // without a sprite: the plain quad
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.5f);
+    EXPECT_EQ(Xs(image->GetMesh()), (std::vector<float>{-100, 0}));  // but a fill still fills its share
 }
 
 TEST_F(ImageTest, SlicedKeepsTheBorder) {
