@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -179,6 +180,12 @@ void RegisterEngineUI(lua_State* L) {
         .Property("onClick", [](Button& b) { return UIEventRef<>(b, b.onClick); })
         .Field("interactable", &Button::interactable)
         .Method("Press", &Button::Press);
+
+    ClassBuilder<CanvasGroup>(L, CanvasGroup::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 
     ClassBuilder<Toggle>(L, Toggle::kTypeName)
         .Base<Component>()

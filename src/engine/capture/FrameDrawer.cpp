@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRaycaster.h"
@@ -124,6 +125,7 @@ void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float a
 
 void DrawTree(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
+    alpha = CanvasGroup::Under(*go.transform(), alpha);
     DrawGraphics(t, go, frame, alpha);
     Transform* tr = go.transform();
     for (int i = 0; i < tr->childCount(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@ namespace gs {
 
 void RegisterUIComponents() {
     ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<CanvasGroup>();
     ComponentRegistry::Register<Shadow>();
     ComponentRegistry::Register<Outline>();
     // Text-mesh input fields are input fields here.

@@ -18,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VertexHelper.h"
@@ -307,6 +308,39 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_LT(right.r, 30);
     EXPECT_GT(right.g, 220);
     EXPECT_EQ(right.b, 0);
+}
+
+TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {
+    // Four white boxes over the blue clear: under no group, a group at half,
+    // that group and a nested one at half, and a nested one ignoring its
+    // parents; texts take their group's alpha too.
+    auto* outer = Add<gs::Image>({0, 0}, {200, 100}, {1, 1, 1, 0});
+    outer->gameObject()->AddComponent<gs::CanvasGroup>()->SetAlpha(0.5f);
+    Add<gs::Image>({0, 0}, {40, 100}, {1, 1, 1, 1});
+    Add<gs::Image>({40, 0}, {40, 100}, {1, 1, 1, 1}, outer->gameObject());
+    auto* inner = Add<gs::Image>({80, 0}, {40, 100}, {1, 1, 1, 1}, outer->gameObject());
+    inner->gameObject()->AddComponent<gs::CanvasGroup>()->SetAlpha(0.5f);
+    auto* alone = Add<gs::Image>({120, 0}, {40, 100}, {1, 1, 1, 1}, outer->gameObject());
+    auto* own = alone->gameObject()->AddComponent<gs::CanvasGroup>();
+    own->SetAlpha(0.5f);
+    own->ignoreParentGroups = true;
+    auto* hidden = Add<gs::Text>({160, 0}, {40, 100}, {1, 1, 1, 1}, outer->gameObject());
+    hidden->text = "HHH";
+    hidden->fontSize = 40;
+    auto* none = outer->gameObject()->AddComponent<gs::CanvasGroup>();  // a second group on one object is not asked
+    none->SetAlpha(0.0f);
+    const auto& drawn = Drawn();
+    auto red = [&](int x, int y = 50) { return static_cast<int>(Pixel(drawn, x, y) >> 16); };
+    EXPECT_EQ(red(20), 255);
+    EXPECT_NEAR(red(60), 128, 1);
+    EXPECT_NEAR(red(100), 64, 1);
+    EXPECT_NEAR(red(140), 128, 1);
+    int brightest = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 160; x < 200; ++x) brightest = std::max(brightest, red(x, y));
+    EXPECT_NEAR(brightest, 128, 2);
+    outer->gameObject()->GetComponent<gs::CanvasGroup>()->SetEnabled(false);
+    EXPECT_EQ(Pixel(Drawn(), 60, 50), 0xFFFFFFu);
 }
 
 TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {
