@@ -102,6 +102,7 @@ void BindText(lua_State* L) {
         .Field("alignment", &Text::alignment)
         .Field("horizontalOverflow", &Text::horizontalOverflow)
         .Field("verticalOverflow", &Text::verticalOverflow)
+        .Field("supportRichText", &Text::supportRichText)
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
     // Text-mesh texts are the same class.

@@ -103,11 +103,15 @@ void DrawText(Target& t, const Text& text, const cairo_matrix_t& place, const gl
         cairo_rectangle(t.cr, 0, 0, rect.z, rect.w);
         cairo_clip(t.cr);
     }
+    // Colour tags bring alphas of their own: the group's applies to all.
+    if (alpha < 1.0f) cairo_push_group(t.cr);
     cairo_move_to(t.cr, x, y);
-    glm::vec4 color = text.color;
-    color.a *= alpha;
-    SetColor(t.cr, color);
+    SetColor(t.cr, text.color);
     pango_cairo_show_layout(t.cr, layout.layout());
+    if (alpha < 1.0f) {
+        cairo_pop_group_to_source(t.cr);
+        cairo_paint_with_alpha(t.cr, std::max(0.0f, alpha));
+    }
     cairo_restore(t.cr);
 }
 

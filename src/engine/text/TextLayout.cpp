@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/text/FontContext.h"
+#include "engine/text/RichText.h"
 
 namespace gs {
 
@@ -36,14 +38,39 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float wrap
         pango_layout_set_wrap(mLayout, PANGO_WRAP_WORD_CHAR);
     }
     // Bytes that are not UTF-8 would make Pango refuse the whole text.
-    const char* end = nullptr;
-    if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), &end)) {
-        pango_layout_set_text(mLayout, text.data(), static_cast<int>(text.size()));
-    } else {
-        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-        pango_layout_set_text(mLayout, valid, -1);
-        g_free(valid);
+    std::string valid;
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        gchar* fixed = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        valid = fixed;
+        g_free(fixed);
+        text = valid;
     }
+    if (!style.richText) {
+        pango_layout_set_text(mLayout, text.data(), static_cast<int>(text.size()));
+        return;
+    }
+    RichText rich = RichText::Parse(text);
+    pango_layout_set_text(mLayout, rich.plain().data(), static_cast<int>(rich.plain().size()));
+    if (rich.spans().empty()) return;
+    PangoAttrList* list = pango_attr_list_new();
+    auto add = [&](PangoAttribute* a, const RichText::Span& span) {
+        a->start_index = static_cast<guint>(span.begin);
+        a->end_index = static_cast<guint>(span.end);
+        pango_attr_list_insert(list, a);
+    };
+    auto channel = [](float v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535.0f)); };
+    for (const auto& span : rich.spans()) {
+        if (span.bold) add(pango_attr_weight_new(PANGO_WEIGHT_BOLD), span);
+        if (span.italic) add(pango_attr_style_new(PANGO_STYLE_ITALIC), span);
+        if (span.size) add(pango_attr_size_new_absolute(ToPango(std::max(1.0f, *span.size))), span);
+        if (span.color) {
+            const glm::vec4& c = *span.color;
+            add(pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)), span);
+            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.a))), span);
+        }
+    }
+    pango_layout_set_attributes(mLayout, list);
+    pango_attr_list_unref(list);
 }
 
 TextLayout::~TextLayout() { g_object_unref(mLayout); }

@@ -1,6 +1,7 @@
 #pragma once
 // How a text is set: the face, its size in UI units, weight and slant, and
-// the distance between lines as a multiple of the font's line height.
+// the distance between lines as a multiple of the font's line height, and
+// whether tags in the text style parts of it.
 #include <string>
 
 namespace gs {
@@ -13,6 +14,8 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     float lineSpacing = 1.0f;
+    // Whether the text's markup (RichText) is read rather than shown.
+    bool richText = false;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };

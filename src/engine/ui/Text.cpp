@@ -17,6 +17,7 @@ void Text::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     ReadEnumField(f, "alignment", alignment, 8);
     ReadEnumField(f, "horizontalOverflow", horizontalOverflow, 1);
     ReadEnumField(f, "verticalOverflow", verticalOverflow, 1);
+    ReadField(f, "supportRichText", supportRichText);
 }
 
 TextStyle Text::Style() const {
@@ -26,6 +27,7 @@ TextStyle Text::Style() const {
     s.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
     s.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
     s.lineSpacing = lineSpacing;
+    s.richText = supportRichText;
     return s;
 }
 

@@ -24,7 +24,8 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     // Fields: text (string), fontSize (integer, at least 1), font (family
     // names, comma separated), fontStyle, lineSpacing, alignment (0 to 8),
-    // horizontalOverflow, verticalOverflow (numbers), color, raycastTarget.
+    // horizontalOverflow, verticalOverflow (numbers), supportRichText, color,
+    // raycastTarget.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
     std::string text;
@@ -35,6 +36,9 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+    // Whether tags in the text (<b>, <i>, <size=N>, <color=...>) style it
+    // rather than show.
+    bool supportRichText = true;
 
     TextStyle Style() const;
     // The size the text takes wrapped at `wrapWidth` (<= 0: not wrapped).

@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/VertexHelper.h"
 #include "engine/assets/Sprite.h"
 #include "engine/assets/Texture2D.h"
@@ -359,6 +360,27 @@ TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(Pixel(drawn, 150, 95), 0x0000FFu);  // three wrapped lines of 20 px leave the bottom empty
+}
+
+TEST_F(FrameDrawerTest, RichTextTagsColourTheirWords) {
+    auto* text = Add<gs::Text>({0, 0}, {200, 100}, {0, 1, 0, 1});
+    text->text = "<color=#ff0000>HHHH</color> HHHH";
+    text->fontSize = 40;
+    text->horizontalOverflow = gs::Text::HorizontalWrapMode::Overflow;
+    auto count = [&](std::uint32_t rgb, int x0, int x1) {
+        const auto& drawn = Drawn();
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(drawn, x, y) == rgb;
+        return n;
+    };
+    int half = static_cast<int>(gs::TextLayout("HHHH ", text->Style(), 0).Size().x);
+    EXPECT_GT(count(0xFF0000, 0, half), 100);
+    EXPECT_EQ(count(0x00FF00, 0, half), 0);
+    EXPECT_GT(count(0x00FF00, half, 200), 100);
+    EXPECT_EQ(count(0xFF0000, half, 200), 0);
+    text->supportRichText = false;  // the tags show, in the text's colour
+    EXPECT_EQ(count(0xFF0000, 0, 200), 0);
 }
 
 TEST_F(FrameDrawerTest, CapturesAreByteIdenticalAndOnlyOnTheirFrames) {
