@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "ui/CustomMatImage.h"
 
 namespace gs {
 
@@ -19,15 +20,21 @@ void FadeColorBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolv
     ReadField(f, "_fadeProg", _fadeProg);
 }
 
-Material* FadeColorBehaviour::GetMaterial() const { return mMaterial.Get(); }
+Material* FadeColorBehaviour::GetMaterial() const {
+    if (SpriteRenderer* sprite = spr()) return sprite->material().get();
+    Image* image = img();
+    if (!image) return nullptr;
+    // A custom-material image draws with its private copy, made on first use.
+    if (auto* custom = dynamic_cast<CustomMatImage*>(image)) return custom->GetCustomMaterial().get();
+    return image->material().get();
+}
 SpriteRenderer* FadeColorBehaviour::spr() const { return _spr.Get(); }
 Image* FadeColorBehaviour::img() const { return _img.Get(); }
 
 void FadeColorBehaviour::Awake() {
     if (auto* sprite = gameObject()->GetComponent<SpriteRenderer>()) {
         _spr = sprite;
-        std::shared_ptr<Material> m = sprite->material();
-        mMaterial = m.get();
+        Material* m = GetMaterial();
         if (!m) return;
         m->SetColor("_FadeColor", _color);
         m->SetFloat("_HueOffset", _hueOffset);
@@ -35,15 +42,13 @@ void FadeColorBehaviour::Awake() {
         m->SetFloat("_ValueOffset", _valueOffset);
         return;
     }
-    auto* image = gameObject()->GetComponent<Image>();
+    Image* image = gameObject()->GetComponent<CustomMatImage>();
+    if (!image) image = gameObject()->GetComponent<Image>();
     if (!image) return;
     _img = image;
-    image->SetMaterial(std::make_shared<Material>(*image->material()));
-    // What the image draws with: its own material, or a custom-material
-    // image's private copy of it.
-    std::shared_ptr<Material> m = image->materialForRendering();
-    mMaterial = m.get();
-    if (m) m->SetColor("_FadeColor", _color);
+    auto own = std::make_shared<Material>(*image->material());
+    own->SetColor("_FadeColor", _color);
+    image->SetMaterial(own);
 }
 
 void FadeColorBehaviour::Write() const {

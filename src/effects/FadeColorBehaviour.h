@@ -4,9 +4,10 @@
 // the shared timing. A sprite's material also gets the hue, saturation and
 // value offsets, once at creation; an image gets a material of its own
 // (copied from its current one) and no offsets. The material written is the
-// one found at creation: the sprite renderer's, or the one the image draws
-// with (a custom-material image's private copy). Without a sprite renderer or
-// an image the component stays inert. SkipFade ends the time-driven part for
+// renderer or image's found at creation: the sprite renderer's own, a
+// custom-material image's private copy (made from the image's new material on
+// first use), or the image's material. Without a sprite renderer or an image
+// the component stays inert. SkipFade ends the time-driven part for
 // good; SetFaded still writes.
 #include "effects/ObjectFade.h"
 #include "engine/core/Handle.h"
@@ -47,7 +48,6 @@ private:
 
     Handle<SpriteRenderer> _spr;
     Handle<Image> _img;
-    Handle<Material> mMaterial;
 };
 
 }  // namespace gs

@@ -23,7 +23,8 @@ bool ObjectFade::Advance(float dt) {
         return true;
     }
     if (!(_faded > 0.0f)) return false;
-    _faded = std::max(0.0f, _faded - dt * _fadeRatio);
+    // A negative rate (a template's) would raise the amount: it stays within 1.
+    _faded = std::clamp(_faded - dt * _fadeRatio, 0.0f, 1.0f);
     return true;
 }
 

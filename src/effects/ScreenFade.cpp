@@ -15,7 +15,9 @@ void ScreenFade::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs
 }
 
 void ScreenFade::Awake() {
-    if (fadeMaterial) fadeMaterial = std::make_shared<Material>(*fadeMaterial);
+    // One added by a script has no template to take a material from: a plain
+    // fade material, so that it still fades its camera's picture.
+    fadeMaterial = fadeMaterial ? std::make_shared<Material>(*fadeMaterial) : std::make_shared<Material>(kDefaultShader);
 }
 
 void ScreenFade::Start() { SetFactor(fadeStart); }

@@ -26,8 +26,10 @@ public:
     // Fields: fadeMaterial (a material, Material::FromDocument), fadeInTime,
     // fadeOutTime, fadeStart.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // Replaces fadeMaterial by a copy of its own.
+    // Replaces fadeMaterial by a copy of its own (without one: a new material
+    // of kDefaultShader).
     void Awake() override;
+    static constexpr const char* kDefaultShader = "Hidden/ScreenFade";
     // "_FadeFactor" = fadeStart.
     void Start() override;
     void Update() override;

@@ -208,6 +208,7 @@ void BindCamera(lua_State* L) {
         .Base<Component>()
         .Base<Object>()
         .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("renderMode", &Canvas::renderMode)
         .Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit)

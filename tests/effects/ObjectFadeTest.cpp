@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/rig/CubismRenderController.h"
 #include "engine/rig/RigComponents.h"
+#include "ui/CustomMatImage.h"
 
 namespace gs {
 namespace {
@@ -20,6 +21,7 @@ protected:
         test::EffectsTest::SetUp();
         RegisterRigComponents();
         ComponentRegistry::Register<Image>();
+        ComponentRegistry::Register<CustomMatImage>();
     }
     // "_FadeOver" after each of `n` frames.
     static std::vector<float> Run(const FadeColorBehaviour* fade, std::size_t n) {
@@ -59,6 +61,12 @@ TEST_F(ObjectFadeTest, ARiggedCharacterFadesThroughItsFadeColourAlpha) {
         EXPECT_FLOAT_EQ(fade->_faded, kept) << given;
         EXPECT_FLOAT_EQ(crc->FadeColor.a, kept);
     }
+    // A negative rate raises the amount, and no higher than 1.
+    fade->_fadeRatio = -2.0f;
+    fade->_fadeDelay = 0.0f;
+    fade->SetFaded(0.5f);
+    Ticks(5);
+    EXPECT_FLOAT_EQ(crc->FadeColor.a, 1.0f);
 }
 
 TEST_F(ObjectFadeTest, WithoutAControllerOnlyTheFieldsChange) {
@@ -118,6 +126,18 @@ TEST_F(ObjectFadeTest, AnImageGetsAMaterialOfItsOwnAndNoOffsets) {
     EXPECT_FALSE(m->HasProperty("_SaturationOffset"));
     fade->SetFaded(1.0f);
     EXPECT_EQ(Run(fade, kHoldThenFall.size()), kHoldThenFall);
+
+    // A custom-material image: the private copy it draws with, made from the
+    // image's new material, so it has the fade colour.
+    GameObject* custom = Make(R"({"name": "Grey", "rect": true, "components": [{"type": "CustomMatImage"},
+        {"type": "FadeColorBehaviour", "fields": {"_color": [0, 1, 0, 1]}}]})");
+    auto* cmi = custom->GetComponent<CustomMatImage>();
+    auto* tint = custom->GetComponent<FadeColorBehaviour>();
+    EXPECT_EQ(tint->GetMaterial(), cmi->GetCustomMaterial().get());
+    EXPECT_NE(tint->GetMaterial(), cmi->material().get());
+    EXPECT_EQ(tint->GetMaterial()->GetColor("_FadeColor"), glm::vec4(0, 1, 0, 1));
+    tint->SetFaded(0.5f);
+    EXPECT_FLOAT_EQ(cmi->materialForRendering()->GetFloat("_FadeOver"), 0.5f);
 
     GameObject* bare = Make(R"({"name": "Empty", "components": [{"type": "FadeColorBehaviour"}]})");
     auto* inert = bare->GetComponent<FadeColorBehaviour>();

@@ -152,6 +152,15 @@ TEST_F(ScreenFadeTest, EachFadeDrawsThroughAPrivateCopy) {
     EXPECT_FLOAT_EQ(passes[0].brightness, 1.0f);
     EXPECT_FLOAT_EQ(passes[1].fadeFactor, 1.0f);
     EXPECT_FALSE(shared->HasProperty("_FadeFactor"));
+
+    // Added without a material (as a script does): a plain fade material.
+    auto* added = World::Main().CreateGameObject("Added")->AddComponent<Camera>();
+    auto* plain = added->gameObject()->AddComponent<OVRScreenFadeBehaviour>();
+    ASSERT_NE(plain->fadeMaterial, nullptr);
+    Ticks(1);
+    ASSERT_EQ(added->passes().size(), 1u);
+    EXPECT_EQ(added->passes()[0].material, plain->fadeMaterial);
+    EXPECT_FLOAT_EQ(added->passes()[0].fadeFactor, 0.0f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/capture/MeshPainter.h"
 #include "engine/capture/WorldRenderers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/text/TextLayout.h"
@@ -115,8 +116,31 @@ void DrawText(Target& t, const Text& text, const cairo_matrix_t& place, const gl
     cairo_restore(t.cr);
 }
 
-void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha) {
+// Where a world-space canvas's object lands through `cam`: its local space
+// taken to the world and projected, straightened to an affine map at its
+// pivot. False when the pivot is not in front of the camera.
+bool WorldPlacement(const Target& t, const Camera& cam, const Transform& tr, cairo_matrix_t& out) {
+    glm::mat4 m = tr.localToWorldMatrix();
+    auto project = [&](float x, float y) { return cam.WorldToScreenPoint(glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f))); };
+    glm::vec3 o = project(0, 0), ux = project(1, 0), uy = project(0, 1);
+    if (!(o.z > 0.0f)) return false;
+    cairo_matrix_init(&out, ux.x - o.x, -(ux.y - o.y), uy.x - o.x, -(uy.y - o.y), o.x, t.height - o.y);
+    return true;
+}
+
+// The UI of one canvas tree goes to the picture through screen frames, or,
+// for a world-space canvas, through the camera drawing it.
+struct Space {
+    const Camera* camera = nullptr;
+};
+
+void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha, const Space& space) {
     cairo_matrix_t place = Placement(t, frame);
+    if (space.camera && !WorldPlacement(t, *space.camera, *go.transform(), place)) return;
+    // A placement that flattens the object (a scale of 0, a canvas seen
+    // edge on) draws nothing, and would leave Cairo unusable.
+    cairo_matrix_t inverse = place;
+    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return;
     for (const auto& c : go.components()) {
         if (!c->GetEnabled()) continue;
         if (auto* text = dynamic_cast<Text*>(c.get())) {
@@ -127,27 +151,48 @@ void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float a
     }
 }
 
-void DrawTree(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha) {
+Canvas* EnabledCanvas(const GameObject& go) {
+    auto* c = go.GetComponent<Canvas>();
+    return c && c->GetEnabled() ? c : nullptr;
+}
+
+bool SortsOnItsOwn(const GameObject& go) {
+    Canvas* c = EnabledCanvas(go);
+    return c && c->overrideSorting;
+}
+
+void DrawTree(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha, const Space& space) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
     alpha = CanvasGroup::Under(*go.transform(), alpha);
-    DrawGraphics(t, go, frame, alpha);
+    DrawGraphics(t, go, frame, alpha, space);
     Transform* tr = go.transform();
     for (int i = 0; i < tr->childCount(); ++i) {
         GameObject* child = tr->GetChild(i)->gameObject();
-        DrawTree(t, *child, UIRaycaster::ChildFrame(frame, *child), alpha);
+        if (SortsOnItsOwn(*child)) continue;  // drawn in its own turn
+        DrawTree(t, *child, UIRaycaster::ChildFrame(frame, *child), alpha, space);
     }
 }
 
-// Root canvases, in hierarchy order (a canvas below another draws as part
-// of it).
-void FindCanvases(GameObject& go, std::vector<Canvas*>& out) {
+// A canvas drawn in its own turn: a root canvas, or one below it that
+// sorts on its own.
+struct CanvasTurn {
+    Canvas* canvas;
+    Canvas* root;
+};
+
+// In hierarchy order, which is also the order of equal sorting orders.
+void FindCanvases(GameObject& go, std::vector<CanvasTurn>& out, Canvas* root = nullptr) {
     if (!go.activeSelf() || go.IsDestroyed()) return;
-    if (auto* c = go.GetComponent<Canvas>(); c && c->GetEnabled()) {
-        out.push_back(c);
-        return;
+    if (Canvas* c = EnabledCanvas(go)) {
+        if (!root) {
+            root = c;
+            out.push_back({c, c});
+        } else if (c->overrideSorting) {
+            out.push_back({c, root});
+        }
     }
     Transform* tr = go.transform();
-    for (int i = 0; i < tr->childCount(); ++i) FindCanvases(*tr->GetChild(i)->gameObject(), out);
+    for (int i = 0; i < tr->childCount(); ++i) FindCanvases(*tr->GetChild(i)->gameObject(), out, root);
 }
 
 // The camera a canvas is drawn with: a camera-mode canvas's own camera while
@@ -159,11 +204,26 @@ Camera* CanvasCamera(const Canvas& canvas) {
     return cam && cam->IsActiveAndEnabled() ? cam : nullptr;
 }
 
+void DrawTurn(Target& t, const CanvasTurn& turn, const Space& space) {
+    GameObject& go = *turn.canvas->gameObject();
+    UIScreenFrame frame{{0, 0}, {1, 1}, {0, 0, 0, 0}};
+    if (space.camera) {
+        if (auto* rt = dynamic_cast<RectTransform*>(go.transform())) frame.rect = rt->rect();
+    } else if (turn.canvas == turn.root) {
+        frame = UIRaycaster::CanvasFrame(*turn.canvas);
+    } else if (auto f = UIRaycaster::ScreenFrame(go)) {
+        frame = *f;
+    }
+    float alpha = turn.canvas == turn.root ? 1.0f : CanvasGroup::GroupAlpha(go.transform()->parent());
+    DrawTree(t, go, frame, alpha, space);
+}
+
 // Lowest sorting order first; equal orders in hierarchy order.
-void DrawCanvases(Target& t, std::vector<Canvas*> canvases) {
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* c : canvases) DrawTree(t, *c->gameObject(), UIRaycaster::CanvasFrame(*c), 1.0f);
+void DrawCanvases(Target& t, std::vector<CanvasTurn> turns, const Space& space) {
+    std::stable_sort(turns.begin(), turns.end(), [](const CanvasTurn& a, const CanvasTurn& b) {
+        return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    });
+    for (const auto& turn : turns) DrawTurn(t, turn, space);
 }
 
 }  // namespace
@@ -188,12 +248,22 @@ void FrameDrawer::Draw(World& world) {
     cairo_paint(cr);
     Target t{cr, mHeight, {}};
 
-    std::vector<Canvas*> canvases;
-    for (const auto& root : world.Roots()) FindCanvases(*root, canvases);
+    std::vector<CanvasTurn> turns;
+    for (const auto& root : world.Roots()) FindCanvases(*root, turns);
+    // The screen-space canvases `cam` shows (nullptr: those over every camera).
     auto shownBy = [&](const Camera* cam) {
-        std::vector<Canvas*> out;
-        for (Canvas* c : canvases)
-            if (c->renderMode != Canvas::RenderMode::WorldSpace && CanvasCamera(*c) == cam) out.push_back(c);
+        std::vector<CanvasTurn> out;
+        for (const auto& turn : turns)
+            if (turn.root->renderMode != Canvas::RenderMode::WorldSpace && CanvasCamera(*turn.root) == cam)
+                out.push_back(turn);
+        return out;
+    };
+    auto seenBy = [&](const Camera& cam) {
+        std::vector<CanvasTurn> out;
+        for (const auto& turn : turns)
+            if (turn.root->renderMode == Canvas::RenderMode::WorldSpace &&
+                (cam.cullingMask & (1 << (turn.root->gameObject()->layer() & 31))) != 0)
+                out.push_back(turn);
         return out;
     };
 
@@ -206,13 +276,14 @@ void FrameDrawer::Draw(World& world) {
         cairo_clip(cr);
         ClearViewport(view);
         WorldRenderers::Draw(view, world);
-        DrawCanvases(t, shownBy(cam));
+        DrawCanvases(t, seenBy(*cam), Space{cam});
+        DrawCanvases(t, shownBy(cam), Space{});
         cairo_surface_flush(mSurface);
         CameraPasses::Apply(view, world);
         cairo_surface_mark_dirty(mSurface);
         cairo_restore(cr);
     }
-    DrawCanvases(t, shownBy(nullptr));
+    DrawCanvases(t, shownBy(nullptr), Space{});
     cairo_destroy(cr);
     cairo_surface_flush(mSurface);
 }

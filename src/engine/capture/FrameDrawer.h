@@ -4,11 +4,14 @@
 // viewport (CameraView):
 //   1. it clears the viewport (solid colour or skybox);
 //   2. WorldRenderers draws the scene's renderers it sees;
-//   3. the camera-mode canvases on it draw, by sorting order;
+//   3. the world-space canvases it sees (through its projection), then the
+//      camera-mode canvases on it draw, each by sorting order;
 //   4. CameraPasses applies its full-screen passes to what it drew.
 // Then the overlay canvases (and camera-mode canvases without a camera)
 // draw over every camera, by sorting order. Within a canvas, hierarchy
-// order. Each kind of graphic is drawn by a function of its own.
+// order; a canvas below another draws in its place there, unless it
+// overrides sorting and takes a turn of its own. Each kind of graphic is
+// drawn by a function of its own.
 //
 // Screen coordinates have y up; the picture has y down, so every rectangle
 // is flipped once, where it reaches Cairo.

@@ -23,6 +23,7 @@ void Canvas::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     if (ReadField(f, "renderMode", mode)) renderMode = static_cast<RenderMode>(mode);
     ReadField(f, "scaleFactor", scaleFactor);
     ReadField(f, "sortingOrder", sortingOrder);
+    ReadField(f, "overrideSorting", overrideSorting);
     ReadField(f, "referencePixelsPerUnit", referencePixelsPerUnit);
     ReadField(f, "planeDistance", planeDistance);
     if (auto it = f.find("worldCamera"); it != f.end()) {

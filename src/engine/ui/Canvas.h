@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view kTypeName = "Canvas";
     std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
-    // Fields: renderMode (0 to 2), scaleFactor, sortingOrder,
+    // Fields: renderMode (0 to 2), scaleFactor, sortingOrder, overrideSorting,
     // referencePixelsPerUnit, planeDistance, worldCamera (an object with a
     // Camera).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
@@ -39,6 +39,10 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceCamera;
     float scaleFactor = 1.0f;
     int sortingOrder = 0;
+    // A canvas below another sorts by its own sortingOrder among the
+    // canvases (and its graphics are hit in that order) rather than drawing
+    // in its place in the parent's hierarchy.
+    bool overrideSorting = false;
     // Sprite pixels that make one unit of the canvas at one pixel per unit
     // (images divide their sprites' pixels per unit by it).
     float referencePixelsPerUnit = 100.0f;

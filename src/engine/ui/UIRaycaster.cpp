@@ -79,7 +79,9 @@ void WalkCanvas(GameObject& go, const Frame& frame, glm::vec2 p, int order, Came
     Transform* t = go.transform();
     for (int i = 0; i < t->childCount(); ++i) {
         GameObject* child = t->GetChild(i)->gameObject();
-        WalkCanvas(*child, ChildFrame(frame, *child), p, order, cam, seq, hits);
+        int childOrder = order;
+        if (Canvas* nested = ScreenCanvas(*child); nested && nested->overrideSorting) childOrder = nested->sortingOrder;
+        WalkCanvas(*child, ChildFrame(frame, *child), p, childOrder, cam, seq, hits);
     }
 }
 

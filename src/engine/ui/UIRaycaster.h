@@ -14,7 +14,8 @@
 //    scales it and everything below it. localPosition and rotation are not
 //    used. An object with a plain Transform under a canvas takes its parent's
 //    rectangle.
-//  - Draw order: canvases by sortingOrder (equal orders in tree order), and
+//  - Draw order: canvases by sortingOrder (equal orders in tree order; a
+//    canvas below another that overrides sorting by its own), and
 //    within a canvas depth-first in sibling order, so the last sibling is on
 //    top. A hit is an active object with an active and enabled Graphic whose
 //    raycastTarget is set, whose rectangle holds the point (min <= p < max),

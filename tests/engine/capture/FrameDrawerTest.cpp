@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRaycaster.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/VertexHelper.h"
 #include "engine/assets/Sprite.h"
@@ -131,6 +132,69 @@ TEST_F(FrameDrawerTest, CameraCanvasesDrawWithTheirCameraInDepthOrder) {
     EXPECT_EQ(Pixel(drawn, 5, 99), 0xFFFFFFu);    // the overlay over the loose canvas
     EXPECT_EQ(Pixel(drawn, 150, 99 - 55), 0xFFFF00u);
     EXPECT_EQ(Pixel(drawn, 50, 99 - 55), 0x0000FFu);  // clipped to the right viewport
+}
+
+TEST_F(FrameDrawerTest, NestedCanvasesDrawInPlaceUnlessTheySortOnTheirOwn) {
+    // Under the overlay canvas: a nested canvas with a red box; a second
+    // overlay canvas at order 5 puts a green box over it.
+    auto* nested = gs::World::Main().CreateGameObject("Nested", mCanvas->transform(), true);
+    auto* nestedCanvas = nested->AddComponent<gs::Canvas>();
+    auto* nestedRect = static_cast<gs::RectTransform*>(nested->transform());
+    nestedRect->anchorMin = {0, 0};
+    nestedRect->anchorMax = {1, 1};
+    nestedRect->sizeDelta = {0, 0};
+    Add<gs::Image>({0, 0}, {50, 50}, {1, 0, 0, 1}, nested);
+    Add<gs::Image>({25, 0}, {50, 50}, {1, 1, 1, 1});  // after the nested canvas in the hierarchy
+    auto* top = gs::World::Main().CreateGameObject("Top", nullptr, true)->AddComponent<gs::Canvas>();
+    top->renderMode = gs::Canvas::RenderMode::ScreenSpaceOverlay;
+    top->sortingOrder = 5;
+    Add<gs::Image>({0, 0}, {10, 10}, {0, 1, 0, 1}, top->gameObject());
+
+    const auto& inPlace = Drawn();
+    EXPECT_EQ(Pixel(inPlace, 10, 80), 0xFF0000u);
+    EXPECT_EQ(Pixel(inPlace, 30, 80), 0xFFFFFFu);  // the later sibling is over the nested canvas
+    EXPECT_EQ(Pixel(inPlace, 5, 95), 0x00FF00u);
+
+    nestedCanvas->overrideSorting = true;
+    nestedCanvas->sortingOrder = 10;
+    nested->AddComponent<gs::CanvasGroup>()->SetAlpha(1.0f);
+    mCanvas->AddComponent<gs::CanvasGroup>()->SetAlpha(0.5f);  // groups above still count
+    const auto& own = Drawn();
+    // Red at half over the white at half over the blue.
+    EXPECT_NEAR(static_cast<int>(Pixel(own, 30, 80) >> 16), 192, 1);
+    EXPECT_NEAR(static_cast<int>(Pixel(own, 30, 80) >> 8 & 0xFF), 64, 1);
+    EXPECT_NEAR(static_cast<int>(Pixel(own, 5, 95) >> 16), 128, 1);    // and over the green of order 5
+    EXPECT_EQ(gs::UIRaycaster::RaycastAll({30, 20}).front(), nested->transform()->GetChild(0)->gameObject());
+}
+
+TEST_F(FrameDrawerTest, WorldSpaceCanvasesDrawThroughTheCamerasThatSeeThem) {
+    // The camera sees x -100..100, y -50..50: one world unit a pixel.
+    auto* cam = gs::Camera::main() ? gs::Camera::main() : gs::Camera::allCameras().front();
+    cam->orthographicSize = 50;
+    auto* go = gs::World::Main().CreateGameObject("World", nullptr, true);
+    go->AddComponent<gs::Canvas>()->renderMode = gs::Canvas::RenderMode::WorldSpace;
+    auto* rt = static_cast<gs::RectTransform*>(go->transform());
+    rt->sizeDelta = {40, 20};
+    rt->SetPosition({50, 0, 10});
+    rt->localScale = {2, 1, 1};
+    auto* full = Add<gs::Image>({0, 0}, {0, 0}, {1, 0, 0, 1}, go);
+    static_cast<gs::RectTransform*>(full->gameObject()->transform())->anchorMax = {1, 1};
+    Add<gs::Image>({0, 0}, {10, 10}, {0, 1, 0, 1}, go);  // the bottom-left corner, 20 x 10 pixels
+
+    // The canvas spans x 110..190 and y 40..60 on the screen.
+    const auto& drawn = Drawn();
+    EXPECT_EQ(Pixel(drawn, 150, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 115, 99 - 45), 0x00FF00u);
+    EXPECT_EQ(Pixel(drawn, 135, 99 - 45), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 105, 50), 0x0000FFu);
+    EXPECT_EQ(Pixel(drawn, 150, 99 - 65), 0x0000FFu);
+
+    go->SetLayer(5);
+    cam->cullingMask = ~(1 << 5);
+    EXPECT_EQ(Pixel(Drawn(), 150, 50), 0x0000FFu);
+    cam->cullingMask = -1;
+    rt->SetPosition({50, 0, -10});  // behind the camera
+    EXPECT_EQ(Pixel(Drawn(), 150, 50), 0x0000FFu);
 }
 
 TEST_F(FrameDrawerTest, FilledImagesCoverTheirAmount) {
