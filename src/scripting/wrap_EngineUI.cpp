@@ -18,6 +18,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Toggle.h"
@@ -92,6 +94,7 @@ void RegisterEngineUI(lua_State* L) {
         .Base<Component>()
         .Base<Object>()
         .Field("raycastTarget", &Graphic::raycastTarget)
+        .Field("maskable", &Graphic::maskable)
         .Property("color", [](const Graphic& g) { return Color(g.color.r, g.color.g, g.color.b, g.color.a); },
                   [](Graphic& g, const Color& c) {
                       g.color = {c.r, c.g, c.b, c.a};
@@ -109,6 +112,16 @@ void RegisterEngineUI(lua_State* L) {
         .Method("GetPixelAdjustedRect", [](const Graphic& g) { return Rect(g.GetPixelAdjustedRect()); });
     wrap::StaticProperty(L, "Graphic", "defaultGraphicMaterial", [] { return Graphic::defaultMaterial(); });
 
+    ClassBuilder<Mask>(L, Mask::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Field("showMaskGraphic", &Mask::showMaskGraphic)
+        .Property("graphic", &Mask::graphic)
+        .Method("MaskEnabled", &Mask::MaskEnabled);
+    ClassBuilder<RectMask2D>(L, RectMask2D::kTypeName)
+        .Base<Component>()
+        .Base<Object>()
+        .Field("padding", &RectMask2D::padding);
     ClassBuilder<Shadow>(L, Shadow::kTypeName)
         .Base<Component>()
         .Base<Object>()

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeshProUGUI.h"
 #include "engine/ui/TextAnchor.h"
 #include "engine/uikit/CanvasScaler.h"
 #include "engine/uikit/ContentSizeFitter.h"
@@ -105,11 +106,14 @@ void BindText(lua_State* L) {
         .Field("supportRichText", &Text::supportRichText)
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
-    // Text-mesh texts are the same class.
-    for (const char* alias : {"TextMeshProUGUI", "TextMeshPro"}) {
-        lua_getglobal(L, "Text");
-        lua_setglobal(L, alias);
-    }
+    ClassBuilder<TextMeshProUGUI>(L, TextMeshProUGUI::kTypeName)
+        .Base<Text>()
+        .Base<Graphic>()
+        .Base<Component>()
+        .Base<Object>();
+    // Scene text-mesh texts are the same class.
+    lua_getglobal(L, "TextMeshProUGUI");
+    lua_setglobal(L, "TextMeshPro");
 }
 
 void BindCanvas(lua_State* L) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeshProUGUI.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/uikit/LayoutRebuilder.h"
 #include "shell/PlatformProfile.h"
@@ -244,10 +245,11 @@ void GameUtils::RefreshOrderInLayer(const GameObject* ui, int baseOrder) {
 std::vector<Component*> GameUtils::GetAllTextComponentsOnUI(const GameObject* root) {
     std::vector<Component*> out;
     if (!root) return out;
-    for (Text* t : root->GetComponentsInChildren<Text>(true)) out.push_back(t);
-    // Text-mesh texts (UI graphics too), by their type name.
-    for (Graphic* g : root->GetComponentsInChildren<Graphic>(true))
-        if (g->TypeName() == "TextMeshProUGUI") out.push_back(g);
+    auto texts = root->GetComponentsInChildren<Text>(true);
+    for (Text* t : texts)
+        if (!dynamic_cast<TextMeshProUGUI*>(t)) out.push_back(t);
+    for (Text* t : texts)
+        if (dynamic_cast<TextMeshProUGUI*>(t)) out.push_back(t);
     return out;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # effects_run.sh GAMESHELL SOURCE_DIR: a game logging its tweens, shake,
-# particles and random draws frame by frame, run twice with --fixed-dt: the
-# two logs must be the same, and the tween must be where its timing puts it.
+# particles, screen fade and random draws frame by frame, run twice with
+# --fixed-dt: the two logs must be the same, and the tween and the fade must
+# be where their timing puts them.
 set -euo pipefail
 bin=$1
 root=$2
@@ -21,13 +22,17 @@ for run in one two; do
 done
 one=$(lines "$work/one/resources/game.log")
 two=$(lines "$work/two/resources/game.log")
-test "$(echo "$one" | wc -l)" = 13 || { echo "expected 12 frames and one report:"; echo "$one"; exit 1; }
+test "$(echo "$one" | wc -l)" = 14 || { echo "expected 12 frames and two reports:"; echo "$one"; exit 1; }
 test "$one" = "$two" || { echo "the runs differ"; diff <(echo "$one") <(echo "$two") || true; exit 1; }
 # GameInit runs in the first frame and the game logs before the effects step
 # in a frame, so frame 6 shows four steps: half of the one-second scale from
 # 1 to 2. The report comes in frame 9, after its line; the shake is home.
-echo "$one" | grep -qE '^6 [0-9]+ -?[0-9.]+ 1\.500 4$' || { echo "frame 6:"; echo "$one"; exit 1; }
+# The fade, added in frame 1, steps from frame 2: its factor rises by an
+# eighth a frame, and the second report comes in frame 10, when it is 1.
+echo "$one" | grep -qE '^6 [0-9]+ -?[0-9.]+ 1\.500 4 0\.375$' || { echo "frame 6:"; echo "$one"; exit 1; }
 echo "$one" | sed -n 10p | grep -qE '^scaled$' || { echo "the report:"; echo "$one"; exit 1; }
-echo "$one" | grep -qE '^10 [0-9]+ 0\.0000 2\.000 8$' || { echo "frame 10:"; echo "$one"; exit 1; }
+echo "$one" | grep -qE '^10 [0-9]+ 0\.0000 2\.000 8 0\.875$' || { echo "frame 10:"; echo "$one"; exit 1; }
+echo "$one" | sed -n 12p | grep -qE '^faded in$' || { echo "the fade's report:"; echo "$one"; exit 1; }
+echo "$one" | grep -qE '^11 [0-9]+ 0\.0000 2\.000 9 1\.000$' || { echo "frame 11:"; echo "$one"; exit 1; }
 if grep -q '\[ERROR\]' "$work/one/resources/game.log"; then cat "$work/one/resources/game.log"; exit 1; fi
 echo "effects run: ok"

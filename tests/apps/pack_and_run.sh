@@ -51,6 +51,10 @@ ls "$work/every1" | tr '\n' ' ' | grep -qx 'frame-000002.png frame-000004.png fr
 test "$(head -c 8 "$work/shot1.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
 # IHDR: 1080 x 1920, the default screen.
 test "$(od -An -tx1 -j16 -N8 "$work/shot1.png" | tr -d ' \n')" = 0000043800000780
+# --set changes the screen, and the picture with it.
+"$bin" run --assets "$work/out" --data-dir "$work/cap3" --frames 2 --fixed-dt 0.0166667 \
+  --set screen.width=320 --set screen.height=200 --capture "2:$work/small.png" > /dev/null
+test "$(od -An -tx1 -j16 -N8 "$work/small.png" | tr -d ' \n')" = 00000140000000c8
 for bad in "x:$work/a.png" "0:$work/a.png" "3:" ":a.png"; do
   rc=0; "$bin" run --assets "$work/out" --data-dir "$work/cap1" --frames 1 --capture "$bad" 2> "$work/err" || rc=$?
   test "$rc" = 2 || { echo "--capture $bad: exit $rc"; exit 1; }

@@ -16,6 +16,7 @@
 #include "engine/rig/CubismRaycaster.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeshProUGUI.h"
 #include "shell/BuildSettings.h"
 #include "ui/UIRootFixture.h"
 
@@ -186,12 +187,15 @@ TEST_F(GameUtilsTest, VisualSettings) {
     EXPECT_EQ(particles->sharedMaterial(), mat);
     GameUtils::SetParticleSystemMat(root, mat);  // no particle renderer: nothing
 
+    // The plain texts first, then the text-mesh ones, wherever they are.
     RectTransform* box = Rect("Box", {0, 0}, {10, 10});
+    auto* mesh = Rect("Title", {0, 0}, {10, 10}, box)->gameObject()->AddComponent<TextMeshProUGUI>();
     auto* a = box->gameObject()->AddComponent<Text>();
     RectTransform* hidden = Rect("Hidden", {0, 0}, {10, 10}, box);
     auto* b = hidden->gameObject()->AddComponent<Text>();
+    auto* hiddenMesh = Rect("Note", {0, 0}, {10, 10}, hidden)->gameObject()->AddComponent<TextMeshProUGUI>();
     hidden->gameObject()->SetActive(false);
-    EXPECT_EQ(GameUtils::GetAllTextComponentsOnUI(box->gameObject()), (std::vector<Component*>{a, b}));
+    EXPECT_EQ(GameUtils::GetAllTextComponentsOnUI(box->gameObject()), (std::vector<Component*>{a, b, mesh, hiddenMesh}));
     EXPECT_TRUE(GameUtils::GetAllTextComponentsOnUI(nullptr).empty());
 }
 

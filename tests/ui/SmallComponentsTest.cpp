@@ -9,6 +9,7 @@
 #include "engine/core/ObjectResolver.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/rig/CubismRenderController.h"
+#include "engine/ui/Mask.h"
 #include "scripting/LuaManager.h"
 #include "ui/CommonSelector.h"
 #include "ui/CubismUIAspector.h"
@@ -90,6 +91,17 @@ TEST_F(SmallComponentsTest, EachImageGetsAMaterialOfItsOwn) {
     GameUtils::SetUIGray(root, true);
     EXPECT_TRUE(a->GetCustomMaterial()->IsKeywordEnabled("GRAY_ON"));
     EXPECT_FALSE(b->GetCustomMaterial()->IsKeywordEnabled("GRAY_ON"));
+
+    // Under a mask, the private material is made from the masked one and
+    // kept when the mask goes.
+    RectTransform* view = Rect("View", {0, 0}, {10, 10});
+    view->gameObject()->AddComponent<Image>();
+    auto* mask = view->gameObject()->AddComponent<Mask>();
+    auto* masked = Rect("C", {0, 0}, {10, 10}, view)->gameObject()->AddComponent<CustomMatImage>();
+    auto own = masked->GetCustomMaterial();
+    EXPECT_EQ(own->GetInt("_Stencil"), 1);
+    mask->SetEnabled(false);
+    EXPECT_EQ(masked->materialForRendering(), own);
 }
 
 TEST_F(SmallComponentsTest, RefreshSortOrderAddsItsBase) {

@@ -3,6 +3,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRaycaster.h"
 
@@ -26,11 +30,25 @@ namespace gs {
 
 namespace {
 
+// Where a stencil mask lets graphics below it show: an alpha picture of the
+// whole screen, and the box around it.
+struct Shape {
+    cairo_surface_t* alpha = nullptr;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return !alpha || x1 <= x0 || y1 <= y0; }
+};
+
 // What every step of one picture shares.
 struct Target {
     cairo_t* cr;
-    int height;
+    int width, height;
     MeshPainter painter;
+    // The shapes of the stencil masks drawn so far, by their graphics.
+    std::map<const Graphic*, Shape> shapes;
+
+    ~Target() {
+        for (auto& [graphic, shape] : shapes) cairo_surface_destroy(shape.alpha);
+    }
 };
 
 // Where a UI object's local space (its rectangle's, y up) lands in the
@@ -66,8 +84,10 @@ void ClearViewport(const CameraView& view) {
 
 // Any graphic but a text: its mesh (images with their sprites, slices,
 // tiles and fills; custom meshes) with its texture, the vertex colours
-// times `alpha`.
-void DrawMesh(Target& t, Graphic& graphic, const cairo_matrix_t& place, float alpha) {
+// times `alpha`; or, for a stencil, its shape. The box around the mesh
+// grows to take it in.
+void DrawMesh(Target& t, cairo_t* cr, Graphic& graphic, const cairo_matrix_t& place, float alpha,
+              MeshPainter::Mode mode = MeshPainter::Mode::Color, Shape* box = nullptr) {
     const Mesh& mesh = graphic.GetMesh();
     std::vector<MeshPainter::Vertex> vertices(mesh.vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -76,8 +96,14 @@ void DrawMesh(Target& t, Graphic& graphic, const cairo_matrix_t& place, float al
         v.color = i < mesh.colors32.size() ? mesh.colors32[i].ToColor() : glm::vec4(1.0f);
         v.color.a *= alpha;
         v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
+        if (box) {
+            box->x0 = std::min(box->x0, v.position.x);
+            box->y0 = std::min(box->y0, v.position.y);
+            box->x1 = std::max(box->x1, v.position.x);
+            box->y1 = std::max(box->y1, v.position.y);
+        }
     }
-    t.painter.Draw(t.cr, vertices, mesh.triangles, graphic.mainTexture());
+    t.painter.Draw(cr, vertices, mesh.triangles, graphic.mainTexture(), mode);
 }
 
 // Laid out by the same TextLayout the UI measures with, in the text's own
@@ -134,20 +160,104 @@ struct Space {
     const Camera* camera = nullptr;
 };
 
-void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha, const Space& space) {
-    cairo_matrix_t place = Placement(t, frame);
-    if (space.camera && !WorldPlacement(t, *space.camera, *go.transform(), place)) return;
+// The placement of `go`'s local space, as DrawGraphics has it; false when it
+// is not drawn (behind the camera, flattened).
+bool Place(const Target& t, const GameObject& go, const UIScreenFrame& frame, const Space& space, cairo_matrix_t& out) {
+    out = Placement(t, frame);
+    if (space.camera && !WorldPlacement(t, *space.camera, *go.transform(), out)) return false;
     // A placement that flattens the object (a scale of 0, a canvas seen
     // edge on) draws nothing, and would leave Cairo unusable.
-    cairo_matrix_t inverse = place;
-    if (cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_t inverse = out;
+    return cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
+}
+
+void SetClip(const Target& t, cairo_t* cr, const glm::vec4& screen) {
+    cairo_rectangle(cr, screen.x, t.height - screen.y - screen.w, screen.z, screen.w);
+    cairo_clip(cr);
+}
+
+const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space);
+
+// Limits drawing on `cr` to the stencil masks' shapes (the innermost one's
+// holds the outer ones') and the rectangle masks, as they clip `graphic`.
+// False when nothing of it can show.
+struct Clipping {
+    std::optional<glm::vec4> rect;
+    const Shape* shape = nullptr;
+};
+bool ClippingOf(Target& t, const Graphic& graphic, const Space& space, Clipping& out) {
+    out.rect = space.camera ? std::nullopt : graphic.ClipRect();
+    if (out.rect && (out.rect->z <= 0.0f || out.rect->w <= 0.0f)) return false;
+    std::vector<Graphic*> masks = graphic.StencilMasks();
+    if (masks.empty()) return true;
+    out.shape = &ShapeOf(t, *masks.back(), space);
+    return !out.shape->empty();
+}
+
+// What a stencil mask lets show: its graphic's shape where the masks above
+// it let it be drawn, made once per picture.
+const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space) {
+    if (auto it = t.shapes.find(&mask); it != t.shapes.end()) return it->second;
+    Shape shape;
+    shape.x0 = shape.y0 = std::numeric_limits<double>::max();
+    shape.x1 = shape.y1 = std::numeric_limits<double>::lowest();
+    Clipping above;
+    cairo_matrix_t place;
+    std::optional<UIScreenFrame> frame = UIRaycaster::ScreenFrame(*mask.gameObject());
+    if (space.camera) frame = UIScreenFrame{{0, 0}, {1, 1}, {0, 0, 0, 0}};
+    if (frame && ClippingOf(t, mask, space, above) && Place(t, *mask.gameObject(), *frame, space, place)) {
+        shape.alpha = cairo_image_surface_create(CAIRO_FORMAT_A8, t.width, t.height);
+        cairo_t* cr = cairo_create(shape.alpha);
+        if (above.rect) SetClip(t, cr, *above.rect);
+        DrawMesh(t, cr, mask, place, 1.0f, MeshPainter::Mode::Shape, &shape);
+        if (above.shape) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+            cairo_set_source_surface(cr, above.shape->alpha, 0, 0);
+            cairo_paint(cr);
+            shape.x0 = std::max(shape.x0, above.shape->x0);
+            shape.y0 = std::max(shape.y0, above.shape->y0);
+            shape.x1 = std::min(shape.x1, above.shape->x1);
+            shape.y1 = std::min(shape.y1, above.shape->y1);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(shape.alpha);
+    }
+    return t.shapes[&mask] = shape;
+}
+
+// A mask whose graphic is not to be seen: it only shapes what is below.
+bool HiddenMaskGraphic(const Graphic& graphic) {
+    auto* mask = graphic.gameObject()->GetComponent<Mask>();
+    return mask && !mask->showMaskGraphic && mask->InEffect() && mask->graphic() == &graphic;
+}
+
+void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float alpha, const Space& space) {
+    cairo_matrix_t place;
+    if (!Place(t, go, frame, space, place)) return;
     for (const auto& c : go.components()) {
         if (!c->GetEnabled()) continue;
-        if (auto* text = dynamic_cast<Text*>(c.get())) {
-            DrawText(t, *text, place, frame.rect, alpha);
-        } else if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
-            DrawMesh(t, *graphic, place, alpha);
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || HiddenMaskGraphic(*graphic)) continue;
+        Clipping clip;
+        if (!ClippingOf(t, *graphic, space, clip)) continue;
+        cairo_save(t.cr);
+        if (clip.rect) SetClip(t, t.cr, *clip.rect);
+        if (clip.shape) {
+            cairo_rectangle(t.cr, clip.shape->x0, clip.shape->y0, clip.shape->x1 - clip.shape->x0,
+                            clip.shape->y1 - clip.shape->y0);
+            cairo_clip(t.cr);
+            cairo_push_group(t.cr);
         }
+        if (auto* text = dynamic_cast<Text*>(graphic)) {
+            DrawText(t, *text, place, frame.rect, alpha);
+        } else {
+            DrawMesh(t, t.cr, *graphic, place, alpha);
+        }
+        if (clip.shape) {
+            cairo_pop_group_to_source(t.cr);
+            cairo_mask_surface(t.cr, clip.shape->alpha, 0, 0);
+        }
+        cairo_restore(t.cr);
     }
 }
 
@@ -246,7 +356,7 @@ void FrameDrawer::Draw(World& world) {
     cairo_t* cr = cairo_create(mSurface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    Target t{cr, mHeight, {}};
+    Target t{cr, mWidth, mHeight, {}, {}};
 
     std::vector<CanvasTurn> turns;
     for (const auto& root : world.Roots()) FindCanvases(*root, turns);

@@ -7,6 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/IMeshModifier.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace gs {
@@ -43,6 +45,7 @@ Graphic::~Graphic() = default;
 void Graphic::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     ReadField(f, "raycastTarget", raycastTarget);
     ReadField(f, "color", color);
+    ReadField(f, "maskable", maskable);
     if (auto m = f.find("material"); m != f.end() && !m->is_null()) SetMaterial(Material::FromDocument(*m, refs));
     SetAllDirty();
 }
@@ -87,8 +90,46 @@ std::shared_ptr<Material> Graphic::materialForRendering() {
     return m;
 }
 
+namespace {
+Mask* OwnMask(const Graphic& g) {
+    Mask* m = g.gameObject() ? g.gameObject()->GetComponent<Mask>() : nullptr;
+    return m && m->InEffect() ? m : nullptr;
+}
+}  // namespace
+
 std::shared_ptr<Material> Graphic::GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) {
-    return baseMaterial;
+    if (!maskable || OwnMask(*this)) return baseMaterial;
+    const int depth = static_cast<int>(Mask::MasksAbove(transform()).size());
+    if (depth == 0) return baseMaterial;
+    const int bits = (1 << depth) - 1;
+    return mStencil.For(baseMaterial, {bits, StencilMaterial::Keep, StencilMaterial::Equal, StencilMaterial::kColorAll, bits, 0});
+}
+
+std::vector<Graphic*> Graphic::StencilMasks() const {
+    std::vector<Graphic*> out;
+    if (!maskable && !OwnMask(*this)) return out;
+    for (Mask* m : Mask::MasksAbove(transform())) out.push_back(m->graphic());
+    return out;
+}
+
+std::optional<glm::vec4> Graphic::ClipRect() const {
+    if (!maskable) return std::nullopt;
+    std::optional<glm::vec4> clip;
+    for (Transform* t = transform(); t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (auto* m = go->GetComponent<RectMask2D>(); m && m->IsActiveAndEnabled())
+            if (auto r = m->ScreenClipRect()) {
+                if (!clip) {
+                    clip = r;
+                } else {
+                    glm::vec2 lo = glm::max(glm::vec2(*clip), glm::vec2(*r));
+                    glm::vec2 hi = glm::min(glm::vec2(clip->x + clip->z, clip->y + clip->w), glm::vec2(r->x + r->z, r->y + r->w));
+                    clip = glm::vec4(lo, glm::max(hi - lo, glm::vec2(0.0f)));
+                }
+            }
+        if (auto* c = go->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->isRootCanvas()) break;
+    }
+    return clip;
 }
 
 std::shared_ptr<Texture2D> Graphic::mainTexture() const { return material()->mainTexture(); }

@@ -9,14 +9,22 @@
 // is built again when asked for after SetVerticesDirty (and, after that
 // call, at the start of the next frame), or once the rectangle or the
 // colour differ from the ones it was built with.
+//
+// Masks (unless maskable is off): a stencil Mask above the graphic limits
+// it to the shapes of the masks' graphics (StencilMasks; the stencil values
+// are on materialForRendering), a RectMask2D on it or above it to a screen
+// rectangle (ClipRect).
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/ui/IMaterialModifier.h"
+#include "engine/ui/StencilMaterial.h"
 
 namespace gs {
 
@@ -35,11 +43,13 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     unsigned Steps() const override { return 0; }
     // Fields: raycastTarget (bool), color ([r, g, b, a]), material (a
-    // material, see Material::FromDocument).
+    // material, see Material::FromDocument), maskable (bool).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
     bool raycastTarget = true;
     glm::vec4 color{1.0f};
+    // Whether masks above clip it.
+    bool maskable = true;
 
     // The material set on the graphic, or the shared default ("UI/Default").
     std::shared_ptr<Material> material() const;
@@ -48,9 +58,20 @@ public:
     static const std::shared_ptr<Material>& defaultMaterial();
     // The material after every material modifier of the object has had it.
     std::shared_ptr<Material> materialForRendering();
-    // The masking step of the toolkit. Headless there are no stencil masks
-    // (clipping is by rectangles), so the base material is drawn as it is.
+    // The masking step of the toolkit: under stencil masks, a copy of the
+    // base material that draws only where all of them wrote (see Mask);
+    // else the base material. A mask's own graphic gets its material from
+    // the mask.
     std::shared_ptr<Material> GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) override;
+    // The graphics of the stencil masks that clip this one, outermost
+    // first: it shows only where each of them draws (its mesh, less its
+    // texture's see-through pixels). A mask's own graphic is clipped by the
+    // masks above it, whether maskable or not.
+    std::vector<Graphic*> StencilMasks() const;
+    // Where the rectangle masks on this object and above it let it show, on
+    // the screen (x, y, width, height; pixels from the bottom left, possibly
+    // of no size), or nullopt when none clips it.
+    std::optional<glm::vec4> ClipRect() const;
     // The texture drawn: the material's main texture (nullptr: plain white).
     virtual std::shared_ptr<Texture2D> mainTexture() const;
 
@@ -92,6 +113,7 @@ protected:
 
 private:
     std::shared_ptr<Material> mMaterial;
+    StencilMaterial mStencil;
     Mesh mMesh;
     bool mVerticesDirty = true;
     bool mQueued = false;  // waits for the next frame's rebuild

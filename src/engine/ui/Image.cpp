@@ -38,7 +38,8 @@ bool ReadNamed(const nlohmann::json& f, const char* field, const std::array<cons
 constexpr std::array<const char*, 4> kTypes{"Simple", "Sliced", "Tiled", "Filled"};
 constexpr std::array<const char*, 5> kFillMethods{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
 
-// Most quads a tiled image makes; beyond it the tiles grow.
+// Most quads a tiled image makes (about 64000 vertices); beyond it the
+// tiles grow.
 constexpr long long kMaxTiles = 16000;
 }  // namespace
 
@@ -198,11 +199,12 @@ void Image::Tiled(VertexHelper& vh) const {
     glm::vec2 middle(xs[2] - xs[1], ys[2] - ys[1]);
     for (int i = 0; i < 2; ++i)
         if (!(tile[i] > 0.0f)) tile[i] = middle[i];
-    // Too many tiles: grow them until the count fits.
+    // Too many quads: grow the tiles until the count, the border quads
+    // around them included, fits.
     auto count = [&] {
         double n = 1.0;
         for (int i = 0; i < 2; ++i)
-            if (middle[i] > 0.0f && tile[i] > 0.0f) n *= std::ceil(middle[i] / tile[i]);
+            n *= 2.0 + (middle[i] > 0.0f && tile[i] > 0.0f ? std::ceil(middle[i] / tile[i]) : 0.0);
         return n;
     };
     while (count() > kMaxTiles) tile *= 2.0f;

@@ -1,8 +1,9 @@
 -- Logs, frame by frame, what the effects do: a random draw, a shaken
--- position, a scale tween's scale, a particle count. Quits after 12 frames.
+-- position, a scale tween's scale, a particle count, a screen fade's factor.
+-- Quits after 12 frames.
 local log = LogManager.GetInstance()
 local frame = 0
-local box, shake, sparks
+local box, shake, sparks, fade
 
 LuaProtocolManager = {}
 function LuaProtocolManager:OnConnected(session) end
@@ -25,12 +26,18 @@ function GameInit()
     shake:PlayForward()
     sparks = GameObject("Sparks"):AddComponent("ParticleSystem")
     sparks.rateOverTime = 8
+    local camera = GameObject("Main Camera")
+    camera:AddComponent("Camera")
+    fade = camera:AddComponent("OVRScreenFadeBehaviour")
+    fade.fadeInTime = 1
+    fade:FadeIn(function() log:LogDebug("fx: faded in") end)
 end
 
 function LuaMainTick(ms)
     frame = frame + 1
-    log:LogDebug(string.format("fx: %d %d %.4f %.3f %d", frame, Random.Range(0, 1000),
-        shake.transform.localPosition.x, box.transform.localScale.x, sparks.particleCount))
+    log:LogDebug(string.format("fx: %d %d %.4f %.3f %d %.3f", frame, Random.Range(0, 1000),
+        shake.transform.localPosition.x, box.transform.localScale.x, sparks.particleCount,
+        fade.fadeMaterial:GetFloat("_FadeFactor")))
     if frame == 12 then GameManager.GetInstance():GameExit() end
 end
 

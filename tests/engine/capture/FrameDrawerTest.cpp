@@ -21,6 +21,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/VertexHelper.h"
@@ -406,6 +408,63 @@ TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {
     EXPECT_NEAR(brightest, 128, 2);
     outer->gameObject()->GetComponent<gs::CanvasGroup>()->SetEnabled(false);
     EXPECT_EQ(Pixel(Drawn(), 60, 50), 0xFFFFFFu);
+}
+
+TEST_F(FrameDrawerTest, RectangleMasksClipWhatIsBelowThem) {
+    // A mask over x 20..80 (less 10 units of padding on the left), and below
+    // it a red box and a text both wider than it.
+    auto* box = Add<gs::Image>({20, 0}, {60, 100}, {0, 0, 0, 0});
+    box->gameObject()->AddComponent<gs::RectMask2D>()->padding = {10, 0, 0, 0};
+    Add<gs::Image>({-20, 0}, {200, 50}, {1, 0, 0, 1}, box->gameObject());
+    auto* text = Add<gs::Text>({-20, 50}, {200, 50}, {1, 1, 1, 1}, box->gameObject());
+    text->text = "HHHHHHHHHHHHHHHH";
+    text->fontSize = 40;
+    const auto& drawn = Drawn();
+    EXPECT_EQ(Pixel(drawn, 25, 80), 0x0000FFu);  // in the padding
+    EXPECT_EQ(Pixel(drawn, 35, 80), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 79, 80), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 85, 80), 0x0000FFu);
+    int outside = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) outside += (x < 30 || x >= 80) && Pixel(drawn, x, y) != 0x0000FFu;
+    EXPECT_EQ(outside, 0);
+    static_cast<gs::Graphic*>(text)->maskable = false;  // a graphic that is not maskable is not clipped
+    const auto& unmasked = Drawn();
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 200; ++x) outside += (x < 30 || x >= 80) && Pixel(unmasked, x, y) != 0x0000FFu;
+    EXPECT_GT(outside, 0);
+}
+
+TEST_F(FrameDrawerTest, StencilMasksShowWhatIsBelowOnlyWhereTheirGraphicDraws) {
+    // The outer mask is a sprite whose left half is see-through, over
+    // x 0..100; the inner one a plain box over x 50..150, clipped by the
+    // outer; below the inner one a red box over the whole screen.
+    auto outerSprite = std::make_shared<gs::Sprite>("s", MakeTexture(2, 1, {Clear, W}), glm::vec4(0, 0, 2, 1));
+    auto* outer = Add<gs::Image>({0, 0}, {100, 100}, {1, 1, 1, 1});
+    outer->SetSprite(outerSprite);
+    auto* outerMask = outer->gameObject()->AddComponent<gs::Mask>();
+    auto* inner = Add<gs::Image>({50, 0}, {100, 100}, {0, 1, 0, 1}, outer->gameObject());
+    auto* innerMask = inner->gameObject()->AddComponent<gs::Mask>();
+    innerMask->showMaskGraphic = false;
+    Add<gs::Image>({-50, 0}, {200, 50}, {1, 0, 0, 1}, inner->gameObject());  // the lower half of the screen
+
+    struct Point {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    auto check = [&](std::initializer_list<Point> points) {
+        const auto& drawn = Drawn();
+        for (const auto& p : points) EXPECT_EQ(Pixel(drawn, p.x, p.y), p.rgb) << p.x << "," << p.y;
+    };
+    check({{25, 75, 0x0000FF},    // the outer mask's see-through half hides everything
+           {75, 25, 0xFFFFFF},    // the outer mask's graphic shows; the inner one's does not
+           {75, 75, 0xFF0000},    // inside both masks
+           {125, 75, 0x0000FF}}); // inside the inner mask only
+    outerMask->showMaskGraphic = false;
+    innerMask->showMaskGraphic = true;
+    check({{75, 25, 0x00FF00}, {75, 75, 0xFF0000}, {125, 25, 0x0000FF}});
+    outerMask->SetEnabled(false);  // the inner mask alone
+    check({{25, 75, 0x0000FF}, {125, 75, 0xFF0000}, {175, 75, 0x0000FF}, {125, 25, 0x00FF00}});
 }
 
 TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {

@@ -109,8 +109,14 @@ TEST_F(ImageTest, TiledRepeatsTheMiddle) {
     float topV = 0.0f;
     for (const auto& uv : m.uv) topV = std::max(topV, uv.y);
     EXPECT_FLOAT_EQ(topV, 1.0f);
-    rect->sizeDelta = {1e7f, 100};  // too many tiles: they grow
-    EXPECT_LE(image->GetMesh().vertexCount(), 4 * 16002 * 2);
+    // Too many tiles: they grow until the whole mesh, borders included,
+    // stays within its cap, and still covers the rectangle.
+    for (glm::vec2 size : {glm::vec2(1e7f, 100), glm::vec2(1e5f, 1e5f), glm::vec2(40, 1e9f)}) {
+        rect->sizeDelta = size;
+        const Mesh& big = image->GetMesh();
+        EXPECT_LE(big.vertexCount(), 4 * 16000) << size.x << " x " << size.y;
+        EXPECT_NEAR(Area(big), double(size.x) * size.y, 1e-3 * double(size.x) * size.y) << size.x << " x " << size.y;
+    }
 }
 
 TEST_F(ImageTest, LinearFillsFromEachOrigin) {

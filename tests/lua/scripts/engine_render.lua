@@ -90,3 +90,20 @@ rc.FadeColor = Color(1, 1, 1, 0.25)
 check(rc.SortingOrder == 100 and rc.FadeColor.a == 0.25 and #rc.Renderers == 1, "render controller")
 local n, hits = caster:Raycast(Ray(Vector3(0, 0, -1), Vector3(0, 0, 1)), 1)
 check(n == 1 and hits[1].Drawable.gameObject == part, "the rig's ray caster")
+
+-- Masks and text-mesh texts.
+local view = GameObject("View")
+view:AddComponent("Image")
+local mask = view:AddComponent("Mask")
+mask.showMaskGraphic = false
+local label = GameObject("Label")
+label.transform:SetParent(view.transform, false)
+local tmp = label:AddComponent("TextMeshProUGUI")
+tmp.text = "hi"
+check(mask:MaskEnabled() and mask.graphic == view:GetComponent("Image"), "a mask and its graphic")
+check(view:GetComponent("Image").materialForRendering:GetFloat("_ColorMask") == 0, "a mask graphic not shown")
+check(tmp.maskable and tmp.materialForRendering:GetFloat("_Stencil") == 1, "a text below a mask draws through it")
+check(label:GetComponent("Text") == tmp and tmp.text == "hi", "a text-mesh text is a Text")
+local clip = view:AddComponent("RectMask2D")
+clip.padding = Vector4(1, 2, 3, 4)
+check(clip.padding == Vector4(1, 2, 3, 4), "a rectangle mask's padding")

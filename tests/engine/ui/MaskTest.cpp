@@ -1,0 +1,159 @@
+// Masks: the stencil values of nested masks and what they clip, a mask's
+// graphic that is not shown, graphics that are not maskable, the ninth
+// level, touches outside a mask; rectangle masks clipping to where they
+// overlap, less their padding.
+#include <gtest/gtest.h>
+
+#include "engine/core/Screen.h"
+#include "engine/EngineTestUtil.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/UIRaycaster.h"
+
+namespace gs::test {
+namespace {
+
+class MaskTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::SetDeviceSize(400, 400);
+        root = W().CreateGameObject("Canvas", nullptr, true);
+        root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    }
+    // A graphic of `size` at `at` (from its parent's centre).
+    Graphic* Make(const char* name, glm::vec2 at, glm::vec2 size, GameObject* parent = nullptr) {
+        GameObject* go = W().CreateGameObject(name, (parent ? parent : root)->transform(), true);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->anchoredPosition = at;
+        rt->sizeDelta = size;
+        return go->AddComponent<Graphic>();
+    }
+    GameObject* root = nullptr;
+};
+
+TEST_F(MaskTest, NestedMasksWriteTheirBitsAndClipWhatIsBelow) {
+    Graphic* outer = Make("Outer", {0, 0}, {200, 200});
+    outer->gameObject()->AddComponent<Mask>();
+    Graphic* inner = Make("Inner", {0, 0}, {100, 100}, outer->gameObject());
+    inner->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
+    Graphic* deep = Make("Deep", {0, 0}, {300, 300}, inner->gameObject());
+    Graphic* side = Make("Side", {0, 0}, {300, 300}, outer->gameObject());
+    Graphic* free = Make("Free", {0, 0}, {300, 300}, inner->gameObject());
+    free->maskable = false;
+    const struct {
+        Graphic* g;
+        int stencil, compare, op, read, write, colour;
+        std::vector<Graphic*> clips;
+    } cases[] = {
+        {outer, 1, StencilMaterial::Always, StencilMaterial::Replace, 255, 255, 15, {}},
+        {inner, 3, StencilMaterial::Equal, StencilMaterial::Replace, 1, 3, 0, {outer}},
+        {deep, 3, StencilMaterial::Equal, StencilMaterial::Keep, 3, 0, 15, {outer, inner}},
+        {side, 1, StencilMaterial::Equal, StencilMaterial::Keep, 1, 0, 15, {outer}},
+    };
+    for (const auto& c : cases) {
+        auto m = c.g->materialForRendering();
+        const std::string& n = c.g->gameObject()->GetName();
+        ASSERT_NE(m, Graphic::defaultMaterial()) << n;
+        EXPECT_EQ(m->GetInt("_Stencil"), c.stencil) << n;
+        EXPECT_EQ(m->GetInt("_StencilComp"), c.compare) << n;
+        EXPECT_EQ(m->GetInt("_StencilOp"), c.op) << n;
+        EXPECT_EQ(m->GetInt("_StencilReadMask"), c.read) << n;
+        EXPECT_EQ(m->GetInt("_StencilWriteMask"), c.write) << n;
+        EXPECT_EQ(m->GetInt("_ColorMask"), c.colour) << n;
+        EXPECT_EQ(m->GetInt("_UseUIAlphaClip"), c.op == StencilMaterial::Replace ? 1 : 0) << n;
+        EXPECT_EQ(c.g->StencilMasks(), c.clips) << n;
+    }
+    EXPECT_EQ(free->materialForRendering(), Graphic::defaultMaterial());
+    EXPECT_TRUE(free->StencilMasks().empty());
+    EXPECT_FALSE(Graphic::defaultMaterial()->HasProperty("_Stencil"));  // the shared one untouched
+
+    // The masked copy follows its source's values, and is made once.
+    auto own = std::make_shared<Material>("UI/Default");
+    deep->SetMaterial(own);
+    auto first = deep->materialForRendering();
+    own->SetColor({1, 0, 0, 1});
+    EXPECT_EQ(deep->materialForRendering(), first);
+    EXPECT_EQ(first->color(), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(first->GetInt("_Stencil"), 3);
+
+    // The outer mask switched off: the inner one is the first level.
+    outer->gameObject()->GetComponent<Mask>()->SetEnabled(false);
+    EXPECT_EQ(outer->materialForRendering(), Graphic::defaultMaterial());
+    EXPECT_EQ(inner->materialForRendering()->GetInt("_StencilComp"), StencilMaterial::Always);
+    EXPECT_EQ(deep->StencilMasks(), std::vector<Graphic*>{inner});
+    EXPECT_EQ(side->materialForRendering(), Graphic::defaultMaterial());
+    // A mask without a graphic of its own does nothing.
+    GameObject* bare = W().CreateGameObject("Bare", root->transform(), true);
+    bare->AddComponent<Mask>();
+    Graphic* under = Make("Under", {0, 0}, {10, 10}, bare);
+    EXPECT_TRUE(under->StencilMasks().empty());
+}
+
+TEST_F(MaskTest, TouchesOutsideTheMaskReachNothingBelowIt) {
+    Graphic* mask = Make("Mask", {0, 0}, {100, 100});
+    mask->gameObject()->AddComponent<Mask>();
+    Graphic* wide = Make("Wide", {0, 0}, {300, 300}, mask->gameObject());
+    EXPECT_EQ(UIRaycaster::RaycastAll({200, 200}).front(), wide->gameObject());
+    EXPECT_TRUE(UIRaycaster::RaycastAll({320, 200}).empty());  // inside the wide one, outside the mask
+    mask->gameObject()->GetComponent<Mask>()->SetEnabled(false);
+    EXPECT_EQ(UIRaycaster::RaycastAll({320, 200}), std::vector<GameObject*>{wide->gameObject()});
+}
+
+TEST_F(MaskTest, ANinthLevelHasNoRoom) {
+    GameObject* parent = root;
+    std::vector<Graphic*> masks;
+    for (int i = 0; i < 9; ++i) {
+        masks.push_back(Make("M", {0, 0}, {100, 100}, parent));
+        masks.back()->gameObject()->AddComponent<Mask>();
+        parent = masks.back()->gameObject();
+    }
+    Graphic* leaf = Make("Leaf", {0, 0}, {10, 10}, parent);
+    ConsoleCapture console;
+    auto ninth = masks.back()->materialForRendering();
+    masks.back()->materialForRendering();
+    EXPECT_EQ(console.errors.size(), 1u);  // said once
+    // It draws as any graphic below the eight, and clips nothing more.
+    EXPECT_EQ(ninth->GetInt("_StencilOp"), StencilMaterial::Keep);
+    EXPECT_EQ(ninth->GetInt("_Stencil"), 255);
+    EXPECT_EQ(masks.back()->StencilMasks(), std::vector<Graphic*>(masks.begin(), masks.end() - 1));
+    EXPECT_EQ(leaf->StencilMasks(), std::vector<Graphic*>(masks.begin(), masks.end() - 1));
+    EXPECT_EQ(masks[7]->materialForRendering()->GetInt("_Stencil"), 255);  // the eighth writes the top bit
+}
+
+TEST_F(MaskTest, RectangleMasksClipToWhereTheyOverlap) {
+    Graphic* view = Make("View", {0, 0}, {200, 100});  // screen x 100..300, y 150..250
+    view->gameObject()->AddComponent<RectMask2D>()->padding = {10, 0, 0, 20};
+    Graphic* panel = Make("Panel", {100, 0}, {200, 200}, view->gameObject());  // x 200..400, y 100..300
+    auto* inner = panel->gameObject()->AddComponent<RectMask2D>();
+    Graphic* item = Make("Item", {0, 0}, {400, 400}, panel->gameObject());
+    Graphic* free = Make("Free", {0, 0}, {400, 400}, panel->gameObject());
+    free->maskable = false;
+    Graphic* outside = Make("Outside", {0, 0}, {10, 10});
+    const struct {
+        Graphic* g;
+        std::optional<glm::vec4> clip;
+    } cases[] = {
+        {view, glm::vec4(110, 150, 190, 80)},  // its own rectangle less the padding
+        {item, glm::vec4(200, 150, 100, 80)},
+        {free, std::nullopt},
+        {outside, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.g->ClipRect(), c.clip) << c.g->gameObject()->GetName();
+    EXPECT_EQ(UIRaycaster::RaycastAll({250, 200}).front(), free->gameObject());
+    EXPECT_TRUE(UIRaycaster::RaycastAll({350, 200}).empty());  // outside the view
+    EXPECT_TRUE(UIRaycaster::RaycastAll({250, 240}).empty());  // in the top padding
+    // Padding wider than the rectangle leaves nothing; no overlap leaves nothing.
+    inner->padding = {150, 0, 150, 0};
+    EXPECT_EQ(item->ClipRect(), glm::vec4(350, 150, 0, 80));
+    inner->padding = glm::vec4(0.0f);
+    static_cast<RectTransform*>(panel->transform())->anchoredPosition = {300, 0};
+    auto none = item->ClipRect();
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->z, 0.0f);
+}
+
+}  // namespace
+}  // namespace gs::test
