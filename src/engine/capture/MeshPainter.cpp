@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 #include "engine/assets/Texture2D.h"
 
@@ -164,7 +164,6 @@ void MeshPainter::Draw(cairo_t* cr, const std::vector<Vertex>& vertices, const s
                        const std::shared_ptr<Texture2D>& texture, Mode mode) {
     std::vector<Tri> tris;
     tris.reserve(triangles.size() / 3);
-    glm::dvec2 lo(kFar), hi(-kFar);
     const auto count = static_cast<long long>(vertices.size());
     for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
         Tri t{};
@@ -184,42 +183,14 @@ void MeshPainter::Draw(cairo_t* cr, const std::vector<Vertex>& vertices, const s
             t.area2 = -t.area2;
         }
         if (!(t.area2 > 1e-9)) continue;
-        for (glm::dvec2 p : t.p) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
         tris.push_back(t);
     }
     if (tris.empty()) return;
 
     auto colorOf = [&](const Vertex* v) { return mode == Mode::Shape ? glm::vec4(1.0f) : v->color; };
-    bool uniform = std::all_of(tris.begin(), tris.end(), [&](const Tri& t) {
-        return colorOf(t.v[0]) == colorOf(tris[0].v[0]) && colorOf(t.v[1]) == colorOf(tris[0].v[0]) &&
-               colorOf(t.v[2]) == colorOf(tris[0].v[0]);
-    });
-    glm::vec4 color = colorOf(tris[0].v[0]);
-    if (uniform && color.a <= 0.0f) return;
-
+    auto flat = [&](const Tri& t) { return colorOf(t.v[0]) == colorOf(t.v[1]) && colorOf(t.v[0]) == colorOf(t.v[2]); };
     cairo_surface_t* tex = Surface(texture, mode);
-    if (!tex && uniform) {
-        for (const Tri& t : tris) TrianglePath(cr, t);
-        glm::dvec4 c = glm::clamp(glm::dvec4(color), 0.0, 1.0);
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill(cr);
-        return;
-    }
-
-    // The layer covers the mesh where the target can be drawn on.
-    double cx0, cy0, cx1, cy1;
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    int x0 = static_cast<int>(std::floor(std::max(lo.x, cx0))), y0 = static_cast<int>(std::floor(std::max(lo.y, cy0)));
-    int x1 = static_cast<int>(std::ceil(std::min(hi.x, cx1))), y1 = static_cast<int>(std::ceil(std::min(hi.y, cy1)));
-    if (x1 <= x0 || y1 <= y0) return;
-    Layer layer(x0, y0, x1 - x0, y1 - y0);
-    if (!layer.ok()) return;
-    cairo_set_operator(layer.cr, CAIRO_OPERATOR_ADD);
-
+    const int tw = tex ? cairo_image_surface_get_width(tex) : 0, th = tex ? cairo_image_surface_get_height(tex) : 0;
     cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
     cairo_extend_t extend = CAIRO_EXTEND_PAD;
     if (texture) {
@@ -234,56 +205,93 @@ void MeshPainter::Draw(cairo_t* cr, const std::vector<Vertex>& vertices, const s
         cairo_set_source(target, pattern);
         cairo_pattern_destroy(pattern);
     };
-    const int tw = tex ? cairo_image_surface_get_width(tex) : 0, th = tex ? cairo_image_surface_get_height(tex) : 0;
+    // A layer over the part of the box [lo, hi] the target can be drawn on,
+    // with the texture (or white) painted over it.
+    double cx0, cy0, cx1, cy1;
+    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+    auto textured = [&](glm::dvec2 from, glm::dvec2 to, const cairo_matrix_t* m) -> std::unique_ptr<Layer> {
+        int x0 = static_cast<int>(std::floor(std::max(from.x, cx0))), y0 = static_cast<int>(std::floor(std::max(from.y, cy0)));
+        int x1 = static_cast<int>(std::ceil(std::min(to.x, cx1))), y1 = static_cast<int>(std::ceil(std::min(to.y, cy1)));
+        if (x1 <= x0 || y1 <= y0) return nullptr;
+        auto layer = std::make_unique<Layer>(x0, y0, x1 - x0, y1 - y0);
+        if (!layer->ok()) return nullptr;
+        cairo_set_operator(layer->cr, CAIRO_OPERATOR_SOURCE);
+        if (m) {
+            setTexture(layer->cr, *m);
+        } else {
+            cairo_set_source_rgba(layer->cr, 1, 1, 1, 1);
+        }
+        cairo_paint(layer->cr);
+        return layer;
+    };
+    auto fillWith = [&](const Layer& layer) {
+        cairo_surface_flush(layer.surface);
+        cairo_set_source_surface(cr, layer.surface, layer.x, layer.y);
+        cairo_fill(cr);
+    };
 
-    if (uniform) {
-        // Triangles that map the texture alike (the two of a quad) share a path.
-        for (std::size_t i = 0; i < tris.size();) {
-            cairo_matrix_t m = TextureMatrix(tris[i], tw, th);
+    // Triangles cover the pixels whose centres they hold, as a GPU's do: the
+    // triangles of a mesh then meet without seams and overlap in order.
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < tris.size();) {
+        const Tri& first = tris[i];
+        if (flat(first)) {
+            // A run of triangles in one colour that map the texture alike
+            // (the two of a quad) is one path.
+            glm::vec4 color = colorOf(first.v[0]);
+            cairo_matrix_t m = tex ? TextureMatrix(first, tw, th) : cairo_matrix_t{};
+            glm::dvec2 from = first.p[0], to = first.p[0];
             std::size_t j = i;
-            while (j < tris.size() && (j == i || SameMatrix(TextureMatrix(tris[j], tw, th), m))) TrianglePath(layer.cr, tris[j++]);
-            setTexture(layer.cr, m);
-            cairo_fill(layer.cr);
-            i = j;
-        }
-        if (color != glm::vec4(1.0f)) {
-            glm::dvec4 m = Premultiplied(color);
-            Multiply(layer.surface, x0, y0, layer.w, layer.h, [m](double, double) { return m; });
-        }
-    } else {
-        for (const Tri& t : tris) {
-            int tx0 = std::max(x0, static_cast<int>(std::floor(std::min({t.p[0].x, t.p[1].x, t.p[2].x}))));
-            int ty0 = std::max(y0, static_cast<int>(std::floor(std::min({t.p[0].y, t.p[1].y, t.p[2].y}))));
-            int tx1 = std::min(x1, static_cast<int>(std::ceil(std::max({t.p[0].x, t.p[1].x, t.p[2].x}))));
-            int ty1 = std::min(y1, static_cast<int>(std::ceil(std::max({t.p[0].y, t.p[1].y, t.p[2].y}))));
-            if (tx1 <= tx0 || ty1 <= ty0) continue;
-            Layer part(tx0, ty0, tx1 - tx0, ty1 - ty0);
-            if (!part.ok()) continue;
-            cairo_set_operator(part.cr, CAIRO_OPERATOR_SOURCE);
-            if (tex) {
-                setTexture(part.cr, TextureMatrix(t, tw, th));
-            } else {
-                cairo_set_source_rgba(part.cr, 1, 1, 1, 1);
+            for (; j < tris.size() && flat(tris[j]) && colorOf(tris[j].v[0]) == color &&
+                   (!tex || j == i || SameMatrix(TextureMatrix(tris[j], tw, th), m));
+                 ++j) {
+                TrianglePath(cr, tris[j]);
+                for (glm::dvec2 p : tris[j].p) {
+                    from = glm::min(from, p);
+                    to = glm::max(to, p);
+                }
             }
-            cairo_paint(part.cr);
-            // The colour between the corners, carried past the edges so
-            // that the edge pixels Cairo smooths get their own colour.
-            glm::dvec2 dp1 = t.p[1] - t.p[0], dp2 = t.p[2] - t.p[0];
-            glm::dvec4 c0(t.v[0]->color), c1(t.v[1]->color), c2(t.v[2]->color);
-            Multiply(part.surface, tx0, ty0, part.w, part.h, [&](double x, double y) {
-                glm::dvec2 d = glm::dvec2(x, y) - t.p[0];
-                double l1 = Cross(d, dp2) / t.area2, l2 = Cross(dp1, d) / t.area2;
-                glm::dvec4 c = c0 * (1.0 - l1 - l2) + c1 * l1 + c2 * l2;
-                return Premultiplied(glm::vec4(c));
-            });
-            TrianglePath(layer.cr, t);
-            cairo_set_source_surface(layer.cr, part.surface, tx0, ty0);
-            cairo_fill(layer.cr);
+            i = j;
+            glm::dvec4 c = glm::clamp(glm::dvec4(color), 0.0, 1.0);
+            if (c.a <= 0.0) {
+                cairo_new_path(cr);
+            } else if (!tex) {
+                cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+                cairo_fill(cr);
+            } else if (color == glm::vec4(1.0f)) {
+                setTexture(cr, m);
+                cairo_fill(cr);
+            } else if (auto layer = textured(from, to, &m)) {
+                glm::dvec4 k = Premultiplied(color);
+                Multiply(layer->surface, layer->x, layer->y, layer->w, layer->h, [k](double, double) { return k; });
+                fillWith(*layer);
+            } else {
+                cairo_new_path(cr);
+            }
+            continue;
         }
+        // Colours that differ between the corners: each pixel its own,
+        // between them.
+        ++i;
+        const Tri& t = first;
+        cairo_matrix_t m = tex ? TextureMatrix(t, tw, th) : cairo_matrix_t{};
+        auto layer = textured(glm::min(glm::min(t.p[0], t.p[1]), t.p[2]), glm::max(glm::max(t.p[0], t.p[1]), t.p[2]),
+                              tex ? &m : nullptr);
+        if (!layer) continue;
+        glm::dvec2 dp1 = t.p[1] - t.p[0], dp2 = t.p[2] - t.p[0];
+        glm::dvec4 c0(t.v[0]->color), c1(t.v[1]->color), c2(t.v[2]->color);
+        Multiply(layer->surface, layer->x, layer->y, layer->w, layer->h, [&](double x, double y) {
+            glm::dvec2 d = glm::dvec2(x, y) - t.p[0];
+            double l1 = Cross(d, dp2) / t.area2, l2 = Cross(dp1, d) / t.area2;
+            return Premultiplied(glm::vec4(c0 * (1.0 - l1 - l2) + c1 * l1 + c2 * l2));
+        });
+        TrianglePath(cr, t);
+        fillWith(*layer);
     }
-    cairo_surface_flush(layer.surface);
-    cairo_set_source_surface(cr, layer.surface, x0, y0);
-    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 }  // namespace gs

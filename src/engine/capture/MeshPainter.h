@@ -3,10 +3,12 @@
 // the way a UI or sprite shader shows them: each pixel is the texture's
 // sample times the colour interpolated between the corners.
 //
-// A mesh is drawn as one piece: its triangles are put together in a layer
-// of their own (adding, so that two triangles sharing an edge leave no
-// seam) and the layer is composited once. The cheap cases skip the layer:
-// a mesh of one colour without texture is a single path.
+// Triangles cover the pixels whose centres they hold, without smoothing,
+// as a GPU draws them: those of one mesh meet without seams and overlap in
+// their order (a shadow copy beneath its graphic). Runs of triangles in one
+// colour that map the texture alike (the two of a quad) are drawn as one
+// path; a colour other than white, or colours that differ between the
+// corners, are multiplied in on a small layer under the triangles' box.
 //
 // Textures are turned into Cairo surfaces once per painter (one painter
 // draws one frame). A texture that does not decode draws as plain white.

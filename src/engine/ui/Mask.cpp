@@ -23,14 +23,22 @@ bool Mask::MaskEnabled() const {
 }
 
 namespace {
-// Every enabled mask from `t`'s parent up to the root canvas, outermost
-// first.
+// A canvas that draws in an order of its own: the stencil starts again
+// there, so masks above it do not reach what is on it.
+bool SortsAlone(const GameObject& go) {
+    auto* c = go.GetComponent<Canvas>();
+    return c && c->IsActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting);
+}
+
+// Every enabled mask from `t`'s parent up to the canvas that sorts it,
+// outermost first.
 std::vector<Mask*> Chain(const Transform* t) {
     std::vector<Mask*> out;
-    for (Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) {
+    if (!t || SortsAlone(*t->gameObject())) return out;
+    for (Transform* p = t->parent(); p; p = p->parent()) {
         GameObject* go = p->gameObject();
         if (auto* m = go->GetComponent<Mask>(); m && m->MaskEnabled()) out.push_back(m);
-        if (auto* c = go->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->isRootCanvas()) break;
+        if (SortsAlone(*go)) break;
     }
     std::reverse(out.begin(), out.end());
     return out;

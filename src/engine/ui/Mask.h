@@ -7,7 +7,8 @@
 // rectangle reach nothing below it.
 //
 // The stencil rule, as a stencil buffer of eight bits would keep it: the
-// mask at depth d (d masks above it, up to the root canvas) writes bit d
+// mask at depth d (d masks above it, up to the root canvas or a nested
+// canvas that sorts on its own, where the count starts again) writes bit d
 // where the masks above have all written theirs; the graphics below it
 // draw only where bits 0 .. d are all set. A ninth level has no room and
 // is ignored (one error line): its graphic draws as any graphic below the
@@ -46,8 +47,8 @@ public:
     // Enabled and no deeper than kMaxDepth.
     bool InEffect() const;
 
-    // The masks in effect above `t` (from its parent up to the root
-    // canvas), outermost first, at most kMaxDepth.
+    // The masks in effect above `t` (from its parent up to the root canvas
+    // or a canvas with overrideSorting), outermost first, at most kMaxDepth.
     static std::vector<Mask*> MasksAbove(const Transform* t);
 
     // The mask graphic's own material: writing its bit (see above).

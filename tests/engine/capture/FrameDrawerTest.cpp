@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Shadow.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIRaycaster.h"
@@ -364,6 +365,17 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_GT(left.r, 240);
     EXPECT_LT(left.g, 15);
 
+    // At half alpha every pixel of the box is blended once: no pixel on the
+    // shared diagonal twice, none left out.
+    for (auto& c : mesh->corners) c.color.a = 128;
+    mesh->SetVerticesDirty();
+    const auto& translucent = Drawn();
+    int off = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) off += std::abs(static_cast<int>(Pixel(translucent, x, y) & 0xFF) - 127) > 1;
+    EXPECT_EQ(off, 0);
+    for (auto& c : mesh->corners) c.color.a = 255;
+
     // The texture times the vertex colours: a white texel under red stays
     // red, a yellow one under green turns green.
     mesh->texture = MakeTexture(2, 1, {W, Y});
@@ -375,6 +387,17 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_LT(right.r, 30);
     EXPECT_GT(right.g, 220);
     EXPECT_EQ(right.b, 0);
+}
+
+TEST_F(FrameDrawerTest, AShadowCopyDrawsBeneathItsGraphic) {
+    auto* image = Add<gs::Image>({20, 20}, {50, 50}, {0, 1, 0, 1});
+    auto* shadow = image->gameObject()->AddComponent<gs::Shadow>();
+    shadow->SetEffectColor({1, 0, 0, 1});
+    shadow->SetEffectDistance({10, -10});
+    const auto& drawn = Drawn();
+    EXPECT_EQ(Pixel(drawn, 40, 99 - 40), 0x00FF00u);  // the graphic over its copy
+    EXPECT_EQ(Pixel(drawn, 75, 99 - 15), 0xFF0000u);  // the copy, down and right
+    EXPECT_EQ(Pixel(drawn, 25, 99 - 15), 0x0000FFu);
 }
 
 TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Outline.h"
 #include "engine/ui/UIRaycaster.h"
 #include "engine/ui/VertexHelper.h"
+#include "OverlayCanvasFixture.h"
 
 namespace gs::test {
 namespace {
@@ -50,21 +51,7 @@ public:
     Camera* lastCamera = nullptr;
 };
 
-class GraphicTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetDeviceSize(400, 400);
-        root = W().CreateGameObject("Canvas", nullptr, true);
-        root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    }
-    Graphic* Make(const char* name, glm::vec2 size, GameObject* parent = nullptr) {
-        GameObject* go = W().CreateGameObject(name, (parent ? parent : root)->transform(), true);
-        static_cast<RectTransform*>(go->transform())->sizeDelta = size;
-        return go->AddComponent<Graphic>();
-    }
-    GameObject* root = nullptr;
-};
+using GraphicTest = OverlayCanvasTest;
 
 TEST_F(GraphicTest, APlainQuadRebuiltWhenItsLookChanges) {
     Graphic* g = Make("G", {100, 50});

@@ -1,47 +1,27 @@
 // Masks: the stencil values of nested masks and what they clip, a mask's
-// graphic that is not shown, graphics that are not maskable, the ninth
-// level, touches outside a mask; rectangle masks clipping to where they
-// overlap, less their padding.
+// graphic that is not shown, graphics that are not maskable, a canvas
+// sorting on its own, the ninth level, touches outside a mask; rectangle
+// masks clipping to where they overlap, less their padding.
 #include <gtest/gtest.h>
 
-#include "engine/core/Screen.h"
-#include "engine/EngineTestUtil.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIRaycaster.h"
+#include "OverlayCanvasFixture.h"
 
 namespace gs::test {
 namespace {
 
-class MaskTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetDeviceSize(400, 400);
-        root = W().CreateGameObject("Canvas", nullptr, true);
-        root->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    }
-    // A graphic of `size` at `at` (from its parent's centre).
-    Graphic* Make(const char* name, glm::vec2 at, glm::vec2 size, GameObject* parent = nullptr) {
-        GameObject* go = W().CreateGameObject(name, (parent ? parent : root)->transform(), true);
-        auto* rt = static_cast<RectTransform*>(go->transform());
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return go->AddComponent<Graphic>();
-    }
-    GameObject* root = nullptr;
-};
+using MaskTest = OverlayCanvasTest;
 
 TEST_F(MaskTest, NestedMasksWriteTheirBitsAndClipWhatIsBelow) {
-    Graphic* outer = Make("Outer", {0, 0}, {200, 200});
+    Graphic* outer = Make("Outer", {200, 200});
     outer->gameObject()->AddComponent<Mask>();
-    Graphic* inner = Make("Inner", {0, 0}, {100, 100}, outer->gameObject());
+    Graphic* inner = Make("Inner", {100, 100}, outer->gameObject());
     inner->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
-    Graphic* deep = Make("Deep", {0, 0}, {300, 300}, inner->gameObject());
-    Graphic* side = Make("Side", {0, 0}, {300, 300}, outer->gameObject());
-    Graphic* free = Make("Free", {0, 0}, {300, 300}, inner->gameObject());
+    Graphic* deep = Make("Deep", {300, 300}, inner->gameObject());
+    Graphic* side = Make("Side", {300, 300}, outer->gameObject());
+    Graphic* free = Make("Free", {300, 300}, inner->gameObject());
     free->maskable = false;
     const struct {
         Graphic* g;
@@ -68,6 +48,14 @@ TEST_F(MaskTest, NestedMasksWriteTheirBitsAndClipWhatIsBelow) {
     }
     EXPECT_EQ(free->materialForRendering(), Graphic::defaultMaterial());
     EXPECT_TRUE(free->StencilMasks().empty());
+    // A nested canvas sorting on its own starts the count again.
+    GameObject* popup = W().CreateGameObject("Popup", inner->transform(), true);
+    popup->AddComponent<Canvas>()->overrideSorting = true;
+    Graphic* onTop = Make("OnTop", {10, 10}, popup);
+    EXPECT_TRUE(onTop->StencilMasks().empty());
+    EXPECT_EQ(onTop->materialForRendering(), Graphic::defaultMaterial());
+    popup->GetComponent<Canvas>()->overrideSorting = false;
+    EXPECT_EQ(onTop->StencilMasks(), (std::vector<Graphic*>{outer, inner}));
     EXPECT_FALSE(Graphic::defaultMaterial()->HasProperty("_Stencil"));  // the shared one untouched
 
     // The masked copy follows its source's values, and is made once.
@@ -88,14 +76,14 @@ TEST_F(MaskTest, NestedMasksWriteTheirBitsAndClipWhatIsBelow) {
     // A mask without a graphic of its own does nothing.
     GameObject* bare = W().CreateGameObject("Bare", root->transform(), true);
     bare->AddComponent<Mask>();
-    Graphic* under = Make("Under", {0, 0}, {10, 10}, bare);
+    Graphic* under = Make("Under", {10, 10}, bare);
     EXPECT_TRUE(under->StencilMasks().empty());
 }
 
 TEST_F(MaskTest, TouchesOutsideTheMaskReachNothingBelowIt) {
-    Graphic* mask = Make("Mask", {0, 0}, {100, 100});
+    Graphic* mask = Make("Mask", {100, 100});
     mask->gameObject()->AddComponent<Mask>();
-    Graphic* wide = Make("Wide", {0, 0}, {300, 300}, mask->gameObject());
+    Graphic* wide = Make("Wide", {300, 300}, mask->gameObject());
     EXPECT_EQ(UIRaycaster::RaycastAll({200, 200}).front(), wide->gameObject());
     EXPECT_TRUE(UIRaycaster::RaycastAll({320, 200}).empty());  // inside the wide one, outside the mask
     mask->gameObject()->GetComponent<Mask>()->SetEnabled(false);
@@ -106,11 +94,11 @@ TEST_F(MaskTest, ANinthLevelHasNoRoom) {
     GameObject* parent = root;
     std::vector<Graphic*> masks;
     for (int i = 0; i < 9; ++i) {
-        masks.push_back(Make("M", {0, 0}, {100, 100}, parent));
+        masks.push_back(Make("M", {100, 100}, parent));
         masks.back()->gameObject()->AddComponent<Mask>();
         parent = masks.back()->gameObject();
     }
-    Graphic* leaf = Make("Leaf", {0, 0}, {10, 10}, parent);
+    Graphic* leaf = Make("Leaf", {10, 10}, parent);
     ConsoleCapture console;
     auto ninth = masks.back()->materialForRendering();
     masks.back()->materialForRendering();
@@ -124,14 +112,14 @@ TEST_F(MaskTest, ANinthLevelHasNoRoom) {
 }
 
 TEST_F(MaskTest, RectangleMasksClipToWhereTheyOverlap) {
-    Graphic* view = Make("View", {0, 0}, {200, 100});  // screen x 100..300, y 150..250
+    Graphic* view = Make("View", {200, 100});  // screen x 100..300, y 150..250
     view->gameObject()->AddComponent<RectMask2D>()->padding = {10, 0, 0, 20};
-    Graphic* panel = Make("Panel", {100, 0}, {200, 200}, view->gameObject());  // x 200..400, y 100..300
+    Graphic* panel = Make("Panel", {200, 200}, view->gameObject(), {100, 0});  // x 200..400, y 100..300
     auto* inner = panel->gameObject()->AddComponent<RectMask2D>();
-    Graphic* item = Make("Item", {0, 0}, {400, 400}, panel->gameObject());
-    Graphic* free = Make("Free", {0, 0}, {400, 400}, panel->gameObject());
+    Graphic* item = Make("Item", {400, 400}, panel->gameObject());
+    Graphic* free = Make("Free", {400, 400}, panel->gameObject());
     free->maskable = false;
-    Graphic* outside = Make("Outside", {0, 0}, {10, 10});
+    Graphic* outside = Make("Outside", {10, 10});
     const struct {
         Graphic* g;
         std::optional<glm::vec4> clip;

@@ -62,6 +62,13 @@ check(Application.targetFrameRate == 30 and QualitySettings.vSyncCount == 0, "Se
 GameUtils.SetHighFrameMode(true)
 local hit, info = GameUtils.Raycast(Ray(Vector3(0, 0, -10), Vector3(0, 0, 1)), 100, -1)
 check(hit == false and info == nil, "Raycast with nothing to hit")
+local crate = GameObject("Crate")
+crate:AddComponent("BoxCollider").size = Vector3(2, 2, 2)
+hit, info = GameUtils.Raycast(Ray(Vector3(0, 0, -10), Vector3(0, 0, 1)), 100, -1)
+check(hit and info.collider.gameObject == crate and info.point.z == -1 and near(info.distance, 9), "Raycast fills the hit")
+check(not GameUtils.Raycast(Ray(Vector3(0, 0, -10), Vector3(0, 0, 1)), 5, -1), "Raycast within its distance")
+crate.layer = 3
+check(not GameUtils.Raycast(Ray(Vector3(0, 0, -10), Vector3(0, 0, 1)), 100, 1), "Raycast with its layer mask")
 check(near(GameUtils.ScreenPos2UiPos(Vector2(540 + 30, 960 - 40)).x, 30), "ScreenPos2UiPos")
 local at = GameUtils.UiWorldPos2UiPos(ui, ok.position)
 check(near(at.x, 100, 1e-2) and near(at.y, 200, 1e-2), "UiWorldPos2UiPos: " .. tostring(at))
