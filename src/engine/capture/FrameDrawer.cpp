@@ -23,6 +23,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRaycaster.h"
 
@@ -106,6 +107,36 @@ void DrawMesh(Target& t, cairo_t* cr, Graphic& graphic, const cairo_matrix_t& pl
     t.painter.Draw(cr, vertices, mesh.triangles, graphic.mainTexture(), mode);
 }
 
+// The copies the shadows and outlines on a text's object lay beneath it, as
+// their mesh modifiers would for any other graphic: each modifier copies
+// what is there so far in its colour at each of its offsets (UI units, y
+// up), beneath it. The text itself is the copy without a colour.
+struct TextCopy {
+    glm::vec2 offset;
+    std::optional<glm::vec4> color;
+};
+std::vector<TextCopy> TextCopies(const Text& text) {
+    // Copies multiply with each modifier: a few are what a text carries.
+    constexpr std::size_t kMaxCopies = 125;
+    std::vector<TextCopy> copies{{glm::vec2(0.0f), std::nullopt}};
+    for (const auto& c : text.gameObject()->components()) {
+        auto* shadow = dynamic_cast<const Shadow*>(c.get());
+        if (!shadow || !shadow->IsActiveAndEnabled()) continue;
+        glm::vec2 d = shadow->effectDistance();
+        std::vector<glm::vec2> offsets{d};
+        if (dynamic_cast<const Outline*>(shadow)) offsets = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
+        if (copies.size() * (offsets.size() + 1) > kMaxCopies) break;
+        glm::vec4 color = shadow->effectColor();
+        if (shadow->useGraphicAlpha()) color.a *= text.color.a;
+        std::vector<TextCopy> next;
+        for (glm::vec2 o : offsets)
+            for (const auto& copy : copies) next.push_back({copy.offset + o, color});
+        next.insert(next.end(), copies.begin(), copies.end());
+        copies = std::move(next);
+    }
+    return copies;
+}
+
 // Laid out by the same TextLayout the UI measures with, in the text's own
 // units, then placed as its rectangle is.
 void DrawText(Target& t, const Text& text, const cairo_matrix_t& place, const glm::vec4& rect, float alpha) {
@@ -132,9 +163,28 @@ void DrawText(Target& t, const Text& text, const cairo_matrix_t& place, const gl
     }
     // Colour tags bring alphas of their own: the group's applies to all.
     if (alpha < 1.0f) cairo_push_group(t.cr);
+    std::vector<TextCopy> copies = TextCopies(text);
+    if (copies.size() > 1) cairo_push_group(t.cr);
     cairo_move_to(t.cr, x, y);
     SetColor(t.cr, text.color);
     pango_cairo_show_layout(t.cr, layout.layout());
+    if (copies.size() > 1) {
+        // The glyphs once, then each copy through them.
+        cairo_pattern_t* glyphs = cairo_pop_group(t.cr);
+        for (const auto& copy : copies) {
+            cairo_save(t.cr);
+            cairo_translate(t.cr, copy.offset.x, -copy.offset.y);
+            if (copy.color) {
+                SetColor(t.cr, *copy.color);
+                cairo_mask(t.cr, glyphs);
+            } else {
+                cairo_set_source(t.cr, glyphs);
+                cairo_paint(t.cr);
+            }
+            cairo_restore(t.cr);
+        }
+        cairo_pattern_destroy(glyphs);
+    }
     if (alpha < 1.0f) {
         cairo_pop_group_to_source(t.cr);
         cairo_paint_with_alpha(t.cr, std::max(0.0f, alpha));

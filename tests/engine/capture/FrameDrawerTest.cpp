@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -389,7 +390,7 @@ TEST_F(FrameDrawerTest, CustomMeshesDrawTheirTrianglesWithVertexColours) {
     EXPECT_EQ(right.b, 0);
 }
 
-TEST_F(FrameDrawerTest, AShadowCopyDrawsBeneathItsGraphic) {
+TEST_F(FrameDrawerTest, ShadowsAndOutlinesDrawBeneathTheirGraphics) {
     auto* image = Add<gs::Image>({20, 20}, {50, 50}, {0, 1, 0, 1});
     auto* shadow = image->gameObject()->AddComponent<gs::Shadow>();
     shadow->SetEffectColor({1, 0, 0, 1});
@@ -398,6 +399,28 @@ TEST_F(FrameDrawerTest, AShadowCopyDrawsBeneathItsGraphic) {
     EXPECT_EQ(Pixel(drawn, 40, 99 - 40), 0x00FF00u);  // the graphic over its copy
     EXPECT_EQ(Pixel(drawn, 75, 99 - 15), 0xFF0000u);  // the copy, down and right
     EXPECT_EQ(Pixel(drawn, 25, 99 - 15), 0x0000FFu);
+
+    // A text's outline: four copies in the effect colour around the glyphs,
+    // which stay in the text's colour.
+    auto* text = Add<gs::Text>({100, 0}, {100, 100}, {1, 1, 1, 1});
+    text->text = "I";
+    text->fontSize = 80;
+    text->alignment = gs::TextAnchor::MiddleCenter;
+    auto* outline = text->gameObject()->AddComponent<gs::Outline>();
+    outline->SetEffectColor({1, 0, 0, 1});
+    outline->SetEffectDistance({3, 3});
+    const auto& outlined = Drawn();
+    int red = 0, white = 0;
+    for (int x = 100; x < 200; ++x) {
+        red += Pixel(outlined, x, 50) == 0xFF0000u;
+        white += Pixel(outlined, x, 50) == 0xFFFFFFu;
+    }
+    EXPECT_GE(red, 4);  // 3 units each side of the stem
+    EXPECT_GE(white, 4);
+    outline->SetEnabled(false);
+    red = 0;
+    for (int x = 100; x < 200; ++x) red += Pixel(Drawn(), x, 50) == 0xFF0000u;
+    EXPECT_EQ(red, 0);
 }
 
 TEST_F(FrameDrawerTest, CanvasGroupsMultiplyTheAlphaDownTheTree) {
