@@ -94,8 +94,7 @@ void LuaBehaviour::Start() { CallModule(mLuaStart); }
 void LuaBehaviour::OnDisable() { CallModule(mLuaOnDisable); }
 
 void LuaBehaviour::Update() {
-    if (!mLuaModule) return;
-    if (!mLongPressEvents.empty()) CheckLongPress();
+    if (!mLongPressEvents.empty() && mLuaModule) CheckLongPress();
     if (mLuaUpdate && mLuaModule) {
         // The frame loop's own call: the pinned message handler serves it.
         lua::CallFromHost(mLuaEnv, mLuaUpdate, mLuaModule, static_cast<double>(Time::deltaTime()) * 1000.0);

@@ -89,7 +89,8 @@ private:
     bool mDestroyPending = false;
     bool mTearingDown = false;  // OnDisable/OnDestroy under way or done
     unsigned mSteps = 0;  // Steps(), read when it entered the world
-    int mSlot = -1;       // index in the world's per-frame list
+    int mSlot = -1;       // index in the world's list of every component
+    int mStepSlots[3] = {-1, -1, -1};  // index in its list of each step it has
 };
 
 }  // namespace gs

@@ -42,8 +42,14 @@ World::FailureSink& Sink() {
 
 // Runs one step of `c`. A step that throws is reported and ends there; the
 // world goes on with the next one.
+// What a pass fetches ahead: the component that many places on, its first
+// lines (64 bytes each): the base classes' fields and the first of the
+// concrete component's own.
+constexpr std::size_t kPrefetchAhead = 2;
+constexpr int kPrefetchLines = 4;
+
 template <class F>
-void RunStep(Component& c, const char* step, F&& f) {
+[[gnu::always_inline]] inline void RunStep(Component& c, const char* step, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -141,17 +147,34 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent, bool re
     return raw;
 }
 
+std::size_t World::StepList(unsigned step) {
+    return step == Component::kUpdate ? 0 : step == Component::kLateUpdate ? 1 : 2;
+}
+
 void World::Register(Component* c) {
     if (c->mSlot >= 0) return;
     c->mSteps = c->Steps();
     c->mSlot = static_cast<int>(mComponents.size());
     mComponents.push_back(c);
+    for (unsigned step : {Component::kUpdate, Component::kLateUpdate, Component::kGUI}) {
+        if (!(c->mSteps & step)) continue;
+        auto& list = mStepLists[StepList(step)];
+        c->mStepSlots[StepList(step)] = static_cast<int>(list.size());
+        list.push_back(c);
+    }
+    if (!c->mStarted) ++mUnstarted;
 }
 
 void World::Unregister(Component* c) {
     if (c->mSlot < 0) return;
     mComponents[static_cast<std::size_t>(c->mSlot)] = nullptr;
     c->mSlot = -1;
+    for (std::size_t i = 0; i < mStepLists.size(); ++i) {
+        if (c->mStepSlots[i] < 0) continue;
+        mStepLists[i][static_cast<std::size_t>(c->mStepSlots[i])] = nullptr;
+        c->mStepSlots[i] = -1;
+    }
+    if (!c->mStarted) --mUnstarted;
     mHoles = true;
 }
 
@@ -404,6 +427,16 @@ void World::SweepDestroyed() {
             mComponents[out++] = c;
         }
         mComponents.resize(out);
+        for (std::size_t i = 0; i < mStepLists.size(); ++i) {
+            auto& list = mStepLists[i];
+            out = 0;
+            for (Component* c : list) {
+                if (!c) continue;
+                c->mStepSlots[i] = static_cast<int>(out);
+                list[out++] = c;
+            }
+            list.resize(out);
+        }
         mHoles = false;
     }
 }
@@ -493,6 +526,24 @@ bool World::Runs(const Component* c, unsigned step) {
     return c && (c->mSteps & step) && c->mStarted && c->mEnableCalled && !c->mDestroyPending;
 }
 
+template <class Call>
+void World::RunPass(unsigned step, std::size_t n, const char* name, Call call) {
+    const auto& list = mStepLists[StepList(step)];  // by index: a step may add components
+    for (std::size_t i = 0; i < n; ++i) {
+        // A later component's first lines (its flags, and what the step of a
+        // concrete component reads first) load while this one's step runs:
+        // at a thousand components they are rarely in the nearest caches.
+        if (i + kPrefetchAhead < n) {
+            if (const Component* later = list[i + kPrefetchAhead]) {
+                const auto* bytes = reinterpret_cast<const char*>(later);
+                for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(bytes + 64 * line);
+            }
+        }
+        Component* c = list[i];
+        if (Runs(c, step)) RunStep(*c, name, [&] { call(c); });
+    }
+}
+
 void World::Tick() {
     CallScope scope;
     // 1. Time.
@@ -520,19 +571,18 @@ void World::Tick() {
         std::erase_if(mRequests, [](const auto& op) { return op->mDone; });
     }
 
-    // 3. Start, then Update.
-    auto n = mComponents.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // 3. Start, then Update: both for the components there were before Start.
+    const std::size_t updates = mStepLists[StepList(Component::kUpdate)].size();
+    const std::size_t n = mComponents.size();
+    for (std::size_t i = 0; i < n && mUnstarted > 0; ++i) {
         Component* c = mComponents[i];
         if (c && !c->mStarted && c->mEnableCalled && !c->mDestroyPending) {
             c->mStarted = true;
+            --mUnstarted;
             RunStep(*c, "Start", [&] { c->Start(); });
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = mComponents[i];
-        if (Runs(c, Component::kUpdate)) RunStep(*c, "Update", [&] { c->Update(); });
-    }
+    RunPass(Component::kUpdate, updates, "Update", [](Component* c) { c->Update(); });
 
     // 4. Routines.
     {
@@ -555,18 +605,14 @@ void World::Tick() {
         std::erase_if(mRoutines, [](const RoutineEntry& r) { return !r.handle; });
     }
 
-    // 5. LateUpdate; 6. OnGUI.
-    n = mComponents.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = mComponents[i];
-        if (Runs(c, Component::kLateUpdate)) RunStep(*c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
+    // 5. LateUpdate, the render hooks; 6. OnGUI: both passes for the
+    // components there were after the routines.
+    const std::size_t lates = mStepLists[StepList(Component::kLateUpdate)].size();
+    const std::size_t guis = mStepLists[StepList(Component::kGUI)].size();
+    RunPass(Component::kLateUpdate, lates, "LateUpdate", [](Component* c) { c->LateUpdate(); });
     RunHooks(RenderHooks());
     GUI::BeginFrame();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = mComponents[i];
-        if (Runs(c, Component::kGUI)) RunStep(*c, "OnGUI", [&] { c->OnGUI(); });
-    }
+    RunPass(Component::kGUI, guis, "OnGUI", [](Component* c) { c->OnGUI(); });
 
     // 7. Deferred destruction.
     SweepDestroyed();

@@ -25,6 +25,7 @@
 // the engine checks what it holds (IsDestroyed, IsDestroyPending) and stops
 // working on it. Tear-down never starts twice on one object, and a step that
 // has run (Awake, Start, OnDestroy) never runs again on it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -155,6 +156,12 @@ private:
     // itself marked for destruction (an object marked for destruction still
     // gets this frame's calls).
     static bool Runs(const Component* c, unsigned step);
+    // The index of `step` (one of Component's StepFlags) in mStepLists.
+    static std::size_t StepList(unsigned step);
+    // Runs `step` on every component of its list that Runs(), up to the `n`
+    // it had when the pass began.
+    template <class Call>
+    void RunPass(unsigned step, std::size_t n, const char* name, Call call);
     void Register(Component* c);
     void Unregister(Component* c);
     void Awaken(GameObject* go);  // Awake/OnEnable for a new subtree
@@ -183,8 +190,15 @@ private:
     bool mPaused = false;
 
     std::vector<std::shared_ptr<GameObject>> mRoots;
-    std::vector<Component*> mComponents;  // per-frame list; holes are nullptr
+    // The per-frame lists, in the order the components entered the world;
+    // holes (nullptr) are closed at the end of the frame. Every component,
+    // for Start and pause; then only those with each step (StepList), so
+    // that a pass touches no component that takes no part in it: at a
+    // thousand objects, reading each one's flags is what a pass costs.
+    std::vector<Component*> mComponents;
+    std::array<std::vector<Component*>, 3> mStepLists;
     bool mHoles = false;
+    int mUnstarted = 0;  // in the world, Start not yet run: the Start pass runs while there are any
     std::vector<std::shared_ptr<Object>> mPendingDestroy;
     int mScopeDepth = 0;
     std::vector<std::shared_ptr<Object>> mRetired;  // destroyed, freed when the outermost scope closes

@@ -235,6 +235,32 @@ std::shared_ptr<gs::Texture2D> MakeTexture(int w, int h, std::vector<std::uint32
 
 constexpr std::uint32_t R = 0xFF0000FF, G = 0x00FF00FF, W = 0xFFFFFFFF, Y = 0xFFFF00FF, Clear = 0x00000000;
 
+// The same texture as a pack holds it: PNG bytes, decoded when first drawn.
+std::shared_ptr<gs::Texture2D> AsPng(const gs::Texture2D& t) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.width(), t.height());
+    auto* data = cairo_image_surface_get_data(s);
+    const auto& px = t.GetPixels32();
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const std::uint8_t* p = &px[static_cast<std::size_t>(((t.height() - 1 - y) * t.width() + x) * 4)];
+            auto* out = reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(s)) + x;
+            *out = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];  // opaque texels only
+        }
+    cairo_surface_mark_dirty(s);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        s,
+        [](void* closure, const unsigned char* d, unsigned int n) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(d), n);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(s);
+    auto png = std::make_shared<gs::Texture2D>("png", bytes, t.width(), t.height());
+    png->filterMode = t.filterMode;
+    return png;
+}
+
 TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
     // 4 x 4: red bottom left, green bottom right, white top left, yellow top right.
     auto quads = MakeTexture(4, 4, {R, R, G, G, R, R, G, G, W, W, Y, Y, W, W, Y, Y});
@@ -257,6 +283,11 @@ TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
     } cases[] = {
         {"whole texture", std::make_shared<gs::Sprite>("s", quads, glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
          {1, 1, 1, 1}, true, {{25, 75, 0xFF0000}, {75, 75, 0x00FF00}, {25, 25, 0xFFFFFF}, {75, 25, 0xFFFF00}}},
+        {"from PNG bytes", std::make_shared<gs::Sprite>("s", AsPng(*quads), glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
+         {1, 1, 1, 1}, true, {{25, 75, 0xFF0000}, {75, 75, 0x00FF00}, {25, 25, 0xFFFFFF}, {75, 25, 0xFFFF00}}},
+        {"bytes that are no picture: plain", std::make_shared<gs::Sprite>(
+             "s", std::make_shared<gs::Texture2D>("bad", "not a png", 4, 4), glm::vec4(0, 0, 4, 4)),
+         gs::Image::Type::Simple, {1, 1, 0, 1}, true, {{25, 75, 0xFFFF00}, {75, 25, 0xFFFF00}}},
         {"right half, tinted", std::make_shared<gs::Sprite>("s", quads, glm::vec4(2, 0, 2, 4)), gs::Image::Type::Simple,
          {0.5f, 1, 1, 1}, true, {{25, 75, 0x00FF00}, {75, 75, 0x00FF00}, {25, 25, 0x80FF00}}},
         {"see-through texels", std::make_shared<gs::Sprite>("s", holed, glm::vec4(0, 0, 2, 1)), gs::Image::Type::Simple,

@@ -120,6 +120,38 @@ TEST_F(LifecycleTest, OnlyTheListedPerFrameSteps) {
     EXPECT_EQ(TakeJournal(), (Lines{"a:Awake", "a:OnEnable", "a:Start", "a:LateUpdate"}));
 }
 
+// Each per-frame step keeps its own list: after components leave, every
+// list still runs in the order they came, with nobody left out or twice.
+TEST_F(LifecycleTest, StepListsKeepTheirOrderWhenComponentsLeave) {
+    GameObject* go = W().CreateGameObject("o");
+    std::vector<Probe*> probes;
+    for (unsigned steps : std::initializer_list<unsigned>{
+             Component::kUpdate, Component::kLateUpdate | Component::kGUI, Component::kUpdate,
+             Component::kUpdate | Component::kLateUpdate | Component::kGUI, Component::kGUI}) {
+        auto p = std::make_shared<Probe>("p" + std::to_string(probes.size()));
+        p->steps = steps;
+        go->AddComponent(p);
+        probes.push_back(p.get());
+    }
+    W().Tick();
+    TakeJournal();
+    W().Destroy(probes[0]);
+    W().DestroyImmediate(probes[1]);
+    EXPECT_EQ(TakeJournal(), (Lines{"p1:OnDisable", "p1:OnDestroy"}));
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"p2:Update", "p3:Update", "p3:LateUpdate", "p3:OnGUI", "p4:OnGUI", "p0:OnDisable",
+                                    "p0:OnDestroy"}));
+    go->AddComponent<Probe>("p5");
+    TakeJournal();
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"p5:Start", "p2:Update", "p3:Update", "p5:Update", "p3:LateUpdate", "p5:LateUpdate",
+                                    "p3:OnGUI", "p4:OnGUI", "p5:OnGUI"}));
+    W().DestroyImmediate(probes[3]);  // found at the place the closing of the gaps gave it
+    TakeJournal();
+    W().Tick();
+    EXPECT_EQ(TakeJournal(), (Lines{"p2:Update", "p5:Update", "p5:LateUpdate", "p4:OnGUI", "p5:OnGUI"}));
+}
+
 // A handle reads as null once its object is destroyed, at once or at the end
 // of the frame, while the memory may still be held.
 TEST_F(LifecycleTest, AHandleIsNullOnceDestroyed) {
