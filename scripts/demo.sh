@@ -80,4 +80,7 @@ log="$work/data/resources/game.log"
 grep -q 'demo: the game logic starts; the scripts loaded are those of version 3' "$log" ||
   { echo "the demo did not reach version 3"; exit 1; }
 grep -q 'demo: all done' "$log" || { echo "the demo did not finish its story"; exit 1; }
+# The lobby's picture, as the README shows it (docs/images/lobby.png is a copy).
+test -s "$work/data/lobby.png" || { echo "the demo did not capture its lobby"; exit 1; }
+echo "== the lobby screen as drawn: $work/data/lobby.png"
 echo "== the demo ran to its end; its log is $log"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "ComparePictures.h"
 #include "MakeUpdate.h"
 #include "NewGame.h"
 #include "PackTool.h"
@@ -79,7 +80,29 @@ int main(int argc, char** argv) {
     mkCmd->add_option("--path", mk.path, "the pack's directory below the base address (default .)");
     mkCmd->add_option("--sign-key", mk.signKey, "sign the patch list with this Ed25519 secret key (64 hex digits)");
 
+    std::string cmpA, cmpB, cmpDiff;
+    int cmpTolerance = 0;
+    auto* cmpCmd = app.add_subcommand(
+        "compare", "count the pixels two PNG pictures differ in and write a difference picture (exit 0 equal, 1 not, 2 error)");
+    cmpCmd->add_option("A", cmpA, "a picture, e.g. a capture")->required();
+    cmpCmd->add_option("B", cmpB, "the picture to compare it with, e.g. a golden one")->required();
+    cmpCmd->add_option("--tolerance", cmpTolerance, "how far (0-255) a channel may be off before its pixel differs (default 0)");
+    cmpCmd->add_option("--diff", cmpDiff, "the difference picture to write (default: A's name with .diff.png)");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*cmpCmd) {
+        try {
+            if (cmpDiff.empty()) cmpDiff = gs::DefaultDiffPath(cmpA);
+            auto result = gs::ComparePictures(cmpA, cmpB, cmpTolerance, cmpDiff);
+            std::printf("%lld of %lld pixels differ; difference picture %s\n", result.differing,
+                        static_cast<long long>(result.width) * result.height, cmpDiff.c_str());
+            return result.differing == 0 ? 0 : 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "gameshell compare: %s\n", e.what());
+            return 2;
+        }
+    }
 
     if (*mkCmd) {
         try {

@@ -47,6 +47,10 @@ for n in 1 2; do
     --capture "3:$work/shot$n.png" --capture-every "2:$work/every$n" > /dev/null
 done
 cmp "$work/shot1.png" "$work/shot2.png"
+"$bin" compare "$work/shot1.png" "$work/shot2.png" | grep -q '^0 of 2073600 pixels differ' || exit 1
+test -f "$work/shot1.diff.png"
+rc=0; "$bin" compare "$work/shot1.png" "$work/missing.png" 2> "$work/err" || rc=$?
+test "$rc" = 2 && grep -q 'gameshell compare: cannot read' "$work/err" || { echo "compare of a missing file: exit $rc"; exit 1; }
 ls "$work/every1" | tr '\n' ' ' | grep -qx 'frame-000002.png frame-000004.png frame-000006.png ' || { ls "$work/every1"; exit 1; }
 test "$(head -c 8 "$work/shot1.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a
 # IHDR: 1080 x 1920, the default screen.

@@ -90,11 +90,13 @@ void ClearViewport(const CameraView& view) {
 void DrawMesh(Target& t, cairo_t* cr, Graphic& graphic, const cairo_matrix_t& place, float alpha,
               MeshPainter::Mode mode = MeshPainter::Mode::Color, Shape* box = nullptr) {
     const Mesh& mesh = graphic.GetMesh();
+    // The UI shader tints every vertex by the material's colour.
+    glm::vec4 tint = mode == MeshPainter::Mode::Color ? graphic.materialForRendering()->GetColor("_Color") : glm::vec4(1.0f);
     std::vector<MeshPainter::Vertex> vertices(mesh.vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         auto& v = vertices[i];
         v.position = Apply(place, glm::vec2(mesh.vertices[i]));
-        v.color = i < mesh.colors32.size() ? mesh.colors32[i].ToColor() : glm::vec4(1.0f);
+        v.color = (i < mesh.colors32.size() ? mesh.colors32[i].ToColor() : glm::vec4(1.0f)) * tint;
         v.color.a *= alpha;
         v.uv = i < mesh.uv.size() ? mesh.uv[i] : glm::vec2(0.0f);
         if (box) {

@@ -21,6 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Mask.h"
@@ -288,6 +289,8 @@ TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
         {"bytes that are no picture: plain", std::make_shared<gs::Sprite>(
              "s", std::make_shared<gs::Texture2D>("bad", "not a png", 4, 4), glm::vec4(0, 0, 4, 4)),
          gs::Image::Type::Simple, {1, 1, 0, 1}, true, {{25, 75, 0xFFFF00}, {75, 25, 0xFFFF00}}},
+        {"tinted by its material", std::make_shared<gs::Sprite>("s", quads, glm::vec4(0, 0, 4, 4)), gs::Image::Type::Simple,
+         {1, 1, 1, 1}, true, {{25, 25, 0x80FFFF}}},
         {"right half, tinted", std::make_shared<gs::Sprite>("s", quads, glm::vec4(2, 0, 2, 4)), gs::Image::Type::Simple,
          {0.5f, 1, 1, 1}, true, {{25, 75, 0x00FF00}, {75, 75, 0x00FF00}, {25, 25, 0x80FF00}}},
         {"see-through texels", std::make_shared<gs::Sprite>("s", holed, glm::vec4(0, 0, 2, 1)), gs::Image::Type::Simple,
@@ -308,6 +311,9 @@ TEST_F(FrameDrawerTest, SpritesDrawTheirPartOfTheTextureByType) {
         image->SetType(c.type);
         image->SetFillCenter(c.fillCenter);
         image->color = c.color;
+        auto tinted = std::make_shared<gs::Material>("UI/Default");
+        tinted->SetColor("_Color", {0.5f, 1, 1, 1});
+        image->SetMaterial(std::string(c.what) == "tinted by its material" ? tinted : nullptr);
         const auto& drawn = Drawn();
         for (const auto& p : c.points) EXPECT_EQ(Pixel(drawn, p.x, p.y), p.rgb) << p.x << "," << p.y;
         EXPECT_EQ(Pixel(drawn, 150, 50), 0x0000FFu);

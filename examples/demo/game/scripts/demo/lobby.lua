@@ -8,7 +8,10 @@ function Lobby:Awake()
 end
 
 function Lobby:Start()
-    log:LogDebug("demo: lobby Start")
+    -- The README's picture of the lobby: drawn at the end of this frame.
+    local shot = Application.persistentDataPath .. "/lobby.png"
+    ScreenCapture.CaptureScreenshot(shot)
+    log:LogDebug("demo: lobby Start; its picture goes to " .. shot)
 end
 
 function Lobby:Update(ms)
