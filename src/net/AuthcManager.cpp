@@ -97,8 +97,10 @@ void AuthcManager::Shutdown() {
 
 void AuthcManager::OnSessionClosed(const Session::Ptr& session) {
     gs::LogManager::GetInstance().LogDebug(InterruptMessage);
-    mDisconnectNotifyQueue.Push({session, DisconnectNotice{0, std::string(OfflineFailType)}});
+    // Free the kind before the script hears of it: a script that connects
+    // again from its disconnect handler must find the kind free.
     Unregister(session);
+    mDisconnectNotifyQueue.Push({session, DisconnectNotice{0, std::string(OfflineFailType)}});
 }
 
 void AuthcManager::Unregister(const Session::Ptr& session) {

@@ -3,11 +3,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
-#include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/capture/CameraPasses.h"
@@ -44,8 +45,9 @@ struct Target {
     cairo_t* cr;
     int width, height;
     MeshPainter painter;
-    // The shapes of the stencil masks drawn so far, by their graphics.
-    std::map<const Graphic*, Shape> shapes;
+    // The shapes of the stencil masks drawn so far, by their graphics and
+    // the cameras of their world-space canvases (nullptr in screen space).
+    std::map<std::pair<const Graphic*, const Camera*>, Shape> shapes;
 
     ~Target() {
         for (auto& [graphic, shape] : shapes) cairo_surface_destroy(shape.alpha);
@@ -249,7 +251,8 @@ bool ClippingOf(Target& t, const Graphic& graphic, const Space& space, Clipping&
 // What a stencil mask lets show: its graphic's shape where the masks above
 // it let it be drawn, made once per picture.
 const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space) {
-    if (auto it = t.shapes.find(&mask); it != t.shapes.end()) return it->second;
+    const auto key = std::make_pair(static_cast<const Graphic*>(&mask), space.camera);
+    if (auto it = t.shapes.find(key); it != t.shapes.end()) return it->second;
     Shape shape;
     shape.x0 = shape.y0 = std::numeric_limits<double>::max();
     shape.x1 = shape.y1 = std::numeric_limits<double>::lowest();
@@ -274,7 +277,7 @@ const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space) {
         cairo_destroy(cr);
         cairo_surface_flush(shape.alpha);
     }
-    return t.shapes[&mask] = shape;
+    return t.shapes[key] = shape;
 }
 
 // A mask whose graphic is not to be seen: it only shapes what is below.

@@ -185,21 +185,28 @@ TEST_F(FrameDrawerTest, WorldSpaceCanvasesDrawThroughTheCamerasThatSeeThem) {
     auto* full = Add<gs::Image>({0, 0}, {0, 0}, {1, 0, 0, 1}, go);
     static_cast<gs::RectTransform*>(full->gameObject()->transform())->anchorMax = {1, 1};
     Add<gs::Image>({0, 0}, {10, 10}, {0, 1, 0, 1}, go);  // the bottom-left corner, 20 x 10 pixels
+    // A stencil mask over the top right quarter, with a white box below it
+    // over the whole canvas.
+    auto* mask = Add<gs::Image>({20, 10}, {20, 10}, {1, 1, 1, 1}, go);
+    mask->gameObject()->AddComponent<gs::Mask>()->showMaskGraphic = false;
+    Add<gs::Image>({-20, -10}, {40, 20}, {1, 1, 1, 1}, mask->gameObject());
 
     // The canvas spans x 110..190 and y 40..60 on the screen.
     const auto& drawn = Drawn();
-    EXPECT_EQ(Pixel(drawn, 150, 50), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 140, 99 - 45), 0xFF0000u);
     EXPECT_EQ(Pixel(drawn, 115, 99 - 45), 0x00FF00u);
     EXPECT_EQ(Pixel(drawn, 135, 99 - 45), 0xFF0000u);
+    EXPECT_EQ(Pixel(drawn, 160, 99 - 55), 0xFFFFFFu);
+    EXPECT_EQ(Pixel(drawn, 140, 99 - 55), 0xFF0000u);
     EXPECT_EQ(Pixel(drawn, 105, 50), 0x0000FFu);
     EXPECT_EQ(Pixel(drawn, 150, 99 - 65), 0x0000FFu);
 
     go->SetLayer(5);
     cam->cullingMask = ~(1 << 5);
-    EXPECT_EQ(Pixel(Drawn(), 150, 50), 0x0000FFu);
+    EXPECT_EQ(Pixel(Drawn(), 140, 50), 0x0000FFu);
     cam->cullingMask = -1;
     rt->SetPosition({50, 0, -10});  // behind the camera
-    EXPECT_EQ(Pixel(Drawn(), 150, 50), 0x0000FFu);
+    EXPECT_EQ(Pixel(Drawn(), 140, 50), 0x0000FFu);
 }
 
 TEST_F(FrameDrawerTest, FilledImagesCoverTheirAmount) {
