@@ -3,8 +3,8 @@
 // ("_FadeOver" of its material, with "_FadeColor"), held then falling with
 // the shared timing. A sprite's material also gets the hue, saturation and
 // value offsets, once at creation; an image gets a material of its own
-// (copied from its current one) and no offsets. The material written is the
-// renderer or image's found at creation: the sprite renderer's own, a
+// (copied from its current one) and no offsets. The material written is
+// asked of what was found at creation each time: the sprite renderer's own, a
 // custom-material image's private copy (made from the image's new material on
 // first use), or the image's material. Without a sprite renderer or an image
 // the component stays inert. SkipFade ends the time-driven part for

@@ -88,6 +88,8 @@ public:
     bool IsTouchOnUi() const { return _touchOnUi; }
     float GetTouchDownTimeStamp() const { return _touchDownTimeStamp; }
     float GetTouchUpTimeStamp() const { return _touchUpTimeStamp; }
+    glm::vec3 GetMultiTouchPositionOne() const { return _multiTouchPositionOne; }
+    glm::vec3 GetMultiTouchPositionTwo() const { return _multiTouchPositionTwo; }
 
     void Update() override;
 

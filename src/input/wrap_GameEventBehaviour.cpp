@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "input/GameEventBehaviour.h"
 #include "input/Wraps.h"
@@ -34,7 +35,14 @@ void RegisterGameEventBehaviour(lua_State* L) {
         .Property("_touchPosition", &B::GetTouchPosition)
         .Property("_touchOnUi", &B::IsTouchOnUi)
         .Property("_touchDownTimeStamp", &B::GetTouchDownTimeStamp)
-        .Property("_touchUpTimeStamp", &B::GetTouchUpTimeStamp);
+        .Property("_touchUpTimeStamp", &B::GetTouchUpTimeStamp)
+        .Property("_multiTouchPositionOne", &B::GetMultiTouchPositionOne)
+        .Property("_multiTouchPositionTwo", &B::GetMultiTouchPositionTwo)
+        // Top first, as a stack lists itself.
+        .Property("_escapeEventStack", [](const B& b) {
+            const auto& stack = b.GetEscapeEventStack();
+            return std::vector<EscapeEvent>(stack.rbegin(), stack.rend());
+        });
     using S = B::TouchStatus;
     lua::EnumBuilder<S>(L, "GameEventBehaviour.TouchStatus")
         .Value("TouchUp", S::TouchUp)
@@ -45,6 +53,10 @@ void RegisterGameEventBehaviour(lua_State* L) {
         .ReadOnlyField("gameEventType", &E::gameEventType)
         .ReadOnlyField("callBack", &E::callBack)
         .ReadOnlyField("blockByUi", &E::blockByUi);
+    lua::ClassBuilder<EscapeEvent>(L, "EscapeEvent")
+        .ReadOnlyField("bAvalible", &EscapeEvent::bAvalible)
+        .ReadOnlyField("self", &EscapeEvent::self)
+        .ReadOnlyField("callBack", &EscapeEvent::callBack);
 }
 
 }  // namespace gs

@@ -42,7 +42,15 @@ TEST_F(GameEventManagerTest, OnlyTheTopRegisteredHandlerIsCalled) {
 }
 
 TEST_F(GameEventManagerTest, AHandlerUnregisteredLowerDownIsDroppedUncalled) {
-    EXPECT_EQ(Then("push('C'); push('A'); push('B'); pop('A'); pop('B')"), Names{"C"});
+    // Scripts see the stack top first, the marked entry still in it.
+    ASSERT_TRUE(Run(R"(push('C'); push('A'); push('B'); pop('A')
+        local seen = {}
+        for i, e in ipairs(m:GetGameEventBehaviour()._escapeEventStack) do
+            seen[i] = e.self.name .. (e.bAvalible and '' or ' marked')
+        end
+        assert(table.concat(seen, ', ') == 'B, A marked, C', table.concat(seen, ', ')))"))
+        << FirstError();
+    EXPECT_EQ(Then("pop('B')"), Names{"C"});
     ASSERT_EQ(mGeb->GetEscapeEventStack().size(), 1u);  // A was dropped on the way
 }
 

@@ -215,6 +215,12 @@ TEST_F(ClassBuilderTest, EveryBaseDeclaredKeepsTheChainAndClassTablesKnowTheirTy
 TEST_F(ClassBuilderTest, EnumsAreNumbers) {
     ASSERT_TRUE(Run("assert(Net.Mode.Logic == 1 and Net.Mode(2) == Net.Mode.Chat and math.type(Net.Mode(2)) == 'integer')"));
     EXPECT_NE(RunError("Net.Mode(1.5)").find("no integer representation"), std::string::npos);
+    // An enum bound before its class stays reachable through the class.
+    enum class Fit : std::int32_t { Min = 1 };
+    struct Fitter {};
+    EnumBuilder<Fit>(L, "Fitter.Fit").Value("Min", Fit::Min);
+    ClassBuilder<Fitter>(L, "Fitter").Constructor<void()>();
+    ASSERT_TRUE(Run("assert(Fitter.Fit.Min == 1 and Fitter() ~= nil)"));
 }
 
 TEST_F(ClassBuilderTest, SingletonAccessors) {

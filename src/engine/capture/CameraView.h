@@ -4,7 +4,8 @@
 // CameraPasses). The context is clipped to the camera's viewport.
 //
 // Screen points are pixels from the bottom left (y up), as the engine has
-// them; the picture has y down. ToPicture is the one place that flips.
+// them; the picture has y down: ToPicture and PictureViewport turn the one
+// into the other.
 #include <cairo.h>
 #include <glm/glm.hpp>
 

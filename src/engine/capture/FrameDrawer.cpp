@@ -48,6 +48,11 @@ struct Target {
     // The shapes of the stencil masks drawn so far, by their graphics and
     // the cameras of their world-space canvases (nullptr in screen space).
     std::map<std::pair<const Graphic*, const Camera*>, Shape> shapes;
+    // Graphics in a row under one stencil shape draw into one group, masked
+    // once when the row ends: the shape is all or nothing at each pixel, so
+    // this is what masking each one would give.
+    const Shape* openShape = nullptr;
+    std::optional<glm::vec4> openRect;
 
     ~Target() {
         for (auto& [graphic, shape] : shapes) cairo_surface_destroy(shape.alpha);
@@ -280,6 +285,15 @@ const Shape& ShapeOf(Target& t, Graphic& mask, const Space& space) {
     return t.shapes[key] = shape;
 }
 
+// Ends the row of graphics drawn under one stencil shape.
+void CloseShape(Target& t) {
+    if (!t.openShape) return;
+    cairo_pop_group_to_source(t.cr);
+    cairo_mask_surface(t.cr, t.openShape->alpha, 0, 0);
+    cairo_restore(t.cr);
+    t.openShape = nullptr;
+}
+
 // A mask whose graphic is not to be seen: it only shapes what is below.
 bool HiddenMaskGraphic(const Graphic& graphic) {
     auto* mask = graphic.gameObject()->GetComponent<Mask>();
@@ -295,22 +309,23 @@ void DrawGraphics(Target& t, GameObject& go, const UIScreenFrame& frame, float a
         if (!graphic || HiddenMaskGraphic(*graphic)) continue;
         Clipping clip;
         if (!ClippingOf(t, *graphic, space, clip)) continue;
-        cairo_save(t.cr);
-        if (clip.rect) SetClip(t, t.cr, *clip.rect);
-        if (clip.shape) {
+        if (t.openShape && (t.openShape != clip.shape || t.openRect != clip.rect)) CloseShape(t);
+        if (clip.shape && !t.openShape) {
+            cairo_save(t.cr);
+            if (clip.rect) SetClip(t, t.cr, *clip.rect);
             cairo_rectangle(t.cr, clip.shape->x0, clip.shape->y0, clip.shape->x1 - clip.shape->x0,
                             clip.shape->y1 - clip.shape->y0);
             cairo_clip(t.cr);
             cairo_push_group(t.cr);
+            t.openShape = clip.shape;
+            t.openRect = clip.rect;
         }
+        cairo_save(t.cr);
+        if (clip.rect && !clip.shape) SetClip(t, t.cr, *clip.rect);
         if (auto* text = dynamic_cast<Text*>(graphic)) {
             DrawText(t, *text, place, frame.rect, alpha);
         } else {
             DrawMesh(t, t.cr, *graphic, place, alpha);
-        }
-        if (clip.shape) {
-            cairo_pop_group_to_source(t.cr);
-            cairo_mask_surface(t.cr, clip.shape->alpha, 0, 0);
         }
         cairo_restore(t.cr);
     }
@@ -388,7 +403,10 @@ void DrawCanvases(Target& t, std::vector<CanvasTurn> turns, const Space& space) 
     std::stable_sort(turns.begin(), turns.end(), [](const CanvasTurn& a, const CanvasTurn& b) {
         return a.canvas->sortingOrder < b.canvas->sortingOrder;
     });
-    for (const auto& turn : turns) DrawTurn(t, turn, space);
+    for (const auto& turn : turns) {
+        DrawTurn(t, turn, space);
+        CloseShape(t);
+    }
 }
 
 }  // namespace
@@ -411,7 +429,7 @@ void FrameDrawer::Draw(World& world) {
     cairo_t* cr = cairo_create(mSurface);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
-    Target t{cr, mWidth, mHeight, {}, {}};
+    Target t{cr, mWidth, mHeight, {}, {}, nullptr, std::nullopt};
 
     std::vector<CanvasTurn> turns;
     for (const auto& root : world.Roots()) FindCanvases(*root, turns);

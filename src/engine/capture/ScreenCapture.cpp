@@ -41,6 +41,9 @@ std::string ScreenCapture::EveryFileName(const std::string& dir, long long frame
 
 std::vector<std::string> ScreenCapture::EndOfFrame(World& world, long long frame) {
     Plan& plan = State();
+    // The common frame: nothing asked for, nothing moved or looked up.
+    if (plan.shots.empty() && plan.every.empty() && (plan.frames.empty() || plan.frames.begin()->first > frame))
+        return {};
     std::vector<std::string> paths = std::move(plan.shots);
     plan.shots.clear();
     auto [from, to] = plan.frames.equal_range(frame);

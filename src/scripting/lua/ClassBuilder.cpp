@@ -201,6 +201,32 @@ void PushClassPart(lua_State* L, TypeInfo& info, const char* part) {
     lua_remove(L, -2);
 }
 
+void PublishClass(lua_State* L, TypeInfo& info, std::string_view path) {
+    int top = lua_gettop(L);
+    std::string leaf(PushParentOf(L, path));
+    int parent = top + 1;
+    PushClassPart(L, info, "__class");
+    int ct = parent + 1;
+    if (lua_getfield(L, parent, leaf.c_str()) == LUA_TTABLE && !lua_rawequal(L, -1, ct)) {
+        int old = ct + 1;
+        lua_pushnil(L);
+        while (lua_next(L, old)) {
+            lua_pushvalue(L, -2);
+            if (lua_rawget(L, ct) == LUA_TNIL) {
+                lua_pop(L, 1);
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, ct);
+            } else {
+                lua_pop(L, 2);
+            }
+        }
+    }
+    lua_settop(L, ct);
+    lua_setfield(L, parent, leaf.c_str());
+    lua_settop(L, top);
+}
+
 bool HasProperties(lua_State* L, TypeInfo& info) {
     PushMetatable(L, info);
     bool has = lua_getfield(L, -1, "__gs_properties") == LUA_TBOOLEAN;

@@ -64,6 +64,10 @@ std::string_view PushParentOf(lua_State* L, std::string_view path);
 void PrepareClass(lua_State* L, TypeInfo& info);
 // Pushes part "__class", "__getters" or "__setters" of a prepared class.
 void PushClassPart(lua_State* L, TypeInfo& info, const char* part);
+// Puts the class table of a prepared class at `path`. Names already made
+// below that path (an enum bound before its class, `Class.Kind`) move into
+// the class table rather than being dropped with the table that held them.
+void PublishClass(lua_State* L, TypeInfo& info, std::string_view path);
 // Switches the instance __index to the property-aware one.
 void EnableProperties(lua_State* L, TypeInfo& info);
 bool HasProperties(lua_State* L, TypeInfo& info);
@@ -173,11 +177,7 @@ public:
         info.name = mName;
         detail::RegisterDynamicType(info);
         detail::PrepareClass(L, info);
-        int top = lua_gettop(L);
-        std::string_view leaf = detail::PushParentOf(L, mName);
-        detail::PushClassPart(L, info, "__class");
-        lua_setfield(L, -2, std::string(leaf).c_str());
-        lua_settop(L, top);
+        detail::PublishClass(L, info, mName);
     }
 
     // Declares B a base of T: B's members show on T, and a T is accepted as a B.

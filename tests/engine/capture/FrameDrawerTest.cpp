@@ -555,6 +555,13 @@ TEST_F(FrameDrawerTest, StencilMasksShowWhatIsBelowOnlyWhereTheirGraphicDraws) {
     check({{75, 25, 0x00FF00}, {75, 75, 0xFF0000}, {125, 25, 0x0000FF}});
     outerMask->SetEnabled(false);  // the inner mask alone
     check({{25, 75, 0x0000FF}, {125, 75, 0xFF0000}, {175, 75, 0x0000FF}, {125, 25, 0x00FF00}});
+
+    // Below the inner mask, after the red box: a graphic that is not
+    // maskable over it, then a masked one over both, in that order.
+    auto* loose = Add<gs::Image>({-50, 0}, {200, 100}, {1, 1, 0, 1}, inner->gameObject());
+    loose->maskable = false;
+    Add<gs::Image>({25, 0}, {50, 100}, {1, 0, 1, 1}, inner->gameObject());  // x 75..125 on the screen
+    check({{175, 75, 0xFFFF00}, {125, 75, 0xFFFF00}, {90, 75, 0xFF00FF}, {50, 75, 0xFFFF00}});
 }
 
 TEST_F(FrameDrawerTest, TextDrawsInsideItsRectInItsColour) {
