@@ -40,14 +40,14 @@ World::FailureSink& Sink() {
     return sink;
 }
 
-// Runs one step of `c`. A step that throws is reported and ends there; the
-// world goes on with the next one.
 // What a pass fetches ahead: the component that many places on, its first
 // lines (64 bytes each): the base classes' fields and the first of the
 // concrete component's own.
 constexpr std::size_t kPrefetchAhead = 2;
 constexpr int kPrefetchLines = 4;
 
+// Runs one step of `c`. A step that throws is reported and ends there; the
+// world goes on with the next one.
 template <class F>
 [[gnu::always_inline]] inline void RunStep(Component& c, const char* step, F&& f) {
     try {
@@ -528,7 +528,9 @@ bool World::Runs(const Component* c, unsigned step) {
 
 template <class Call>
 void World::RunPass(unsigned step, std::size_t n, const char* name, Call call) {
-    const auto& list = mStepLists[StepList(step)];  // by index: a step may add components
+    // By index: a step may add components. The gaps close only at the end
+    // of the frame (and at quit, outside any step), so the first n stay.
+    const auto& list = mStepLists[StepList(step)];
     for (std::size_t i = 0; i < n; ++i) {
         // A later component's first lines (its flags, and what the step of a
         // concrete component reads first) load while this one's step runs:
