@@ -18,6 +18,10 @@ endif()
 # these headers. Off: every file builds on its own includes alone. Off by
 # default under a compiler cache, which would pass every user of a
 # precompiled header to the compiler uncached.
+# The release preset turns it off: at -O2, g++ 12 reports its own string
+# code's false -Warray-bounds and -Wstringop-overflow findings through a
+# precompiled header (it does not through the headers themselves), and the
+# release build is not the one CI builds from scratch.
 if(CMAKE_CXX_COMPILER_LAUNCHER)
   option(GS_PRECOMPILED_HEADERS "Precompile the heavy library headers" OFF)
 else()
