@@ -64,10 +64,11 @@ std::string CheckPackage(const RunOptions& o) {
 }
 
 // "N:REST" with N a positive frame number or step; empty on success.
-std::string SplitCapture(const std::string& spec, const char* option, long long& n, std::string& rest) {
+// `restName` is what the error text calls REST (FILE.png, DIR).
+std::string SplitCapture(const std::string& spec, const char* option, const char* restName, long long& n,
+                         std::string& rest) {
     auto colon = spec.find(':');
-    std::string bad = std::string(option) + " wants N:" + (std::string(option) == "--capture" ? "FILE.png" : "DIR") +
-                      " with N a positive whole number, not " + spec;
+    std::string bad = std::string(option) + " wants N:" + restName + " with N a positive whole number, not " + spec;
     if (colon == std::string::npos || colon == 0 || colon + 1 == spec.size()) return bad;
     try {
         std::size_t used = 0;
@@ -86,11 +87,11 @@ std::string PlanCaptures(const RunOptions& o) {
     long long n = 0;
     std::string rest;
     for (const auto& spec : o.captures) {
-        if (std::string bad = SplitCapture(spec, "--capture", n, rest); !bad.empty()) return bad;
+        if (std::string bad = SplitCapture(spec, "--capture", "FILE.png", n, rest); !bad.empty()) return bad;
         ScreenCapture::CaptureFrame(n, rest);
     }
     for (const auto& spec : o.captureEvery) {
-        if (std::string bad = SplitCapture(spec, "--capture-every", n, rest); !bad.empty()) return bad;
+        if (std::string bad = SplitCapture(spec, "--capture-every", "DIR", n, rest); !bad.empty()) return bad;
         std::error_code ec;
         fs::create_directories(rest, ec);
         if (ec) return "--capture-every: cannot create " + rest + ": " + ec.message();

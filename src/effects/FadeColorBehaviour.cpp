@@ -51,13 +51,13 @@ void FadeColorBehaviour::Awake() {
     image->SetMaterial(own);
 }
 
-void FadeColorBehaviour::Write() const {
-    if (Material* m = GetMaterial()) m->SetFloat("_FadeOver", _faded);
+void FadeColorBehaviour::Write(Material* m) const {
+    if (m) m->SetFloat("_FadeOver", _faded);
 }
 
 void FadeColorBehaviour::SetFaded(float faded) {
     Hold(faded);
-    Write();
+    Write(GetMaterial());
 }
 
 void FadeColorBehaviour::SkipFade() {
@@ -65,7 +65,7 @@ void FadeColorBehaviour::SkipFade() {
     _fadeDelayElapsed = 0.0f;
     _bHasSkip = true;
     _fadeDelay = 0.0f;
-    Write();
+    Write(GetMaterial());
 }
 
 void FadeColorBehaviour::SetColor(const glm::vec4& color) {
@@ -74,8 +74,10 @@ void FadeColorBehaviour::SetColor(const glm::vec4& color) {
 }
 
 void FadeColorBehaviour::Update() {
-    if (!GetMaterial() || !_fadeProg || _bHasSkip) return;
-    if (Advance(Time::deltaTime())) Write();
+    // Asked once a frame and used for the write too.
+    Material* m = GetMaterial();
+    if (!m || !_fadeProg || _bHasSkip) return;
+    if (Advance(Time::deltaTime())) Write(m);
 }
 
 }  // namespace gs

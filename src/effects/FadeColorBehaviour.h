@@ -44,7 +44,8 @@ public:
     Image* img() const;
 
 private:
-    void Write() const;
+    // The amount to `m`, when there is one.
+    void Write(Material* m) const;
 
     Handle<SpriteRenderer> _spr;
     Handle<Image> _img;

@@ -27,7 +27,6 @@ void LinkPuzzleBehaviour::Awake() {
     LineRenderer* line = gameObject()->GetComponent<LineRenderer>();
     _lineRender = line;
     _lineRenderMat = line ? line->material() : nullptr;
-    _linePosList.clear();
 }
 
 void LinkPuzzleBehaviour::Start() {
@@ -41,11 +40,10 @@ void LinkPuzzleBehaviour::Update() {
     if (_time < SpaceTime) return;
     _time = 0.0f;
 
-    _linePosList = {StartPosition, EndPosition};
     if (LineRenderer* line = _lineRender.Get()) {
         line->SetPositionCount(2);
-        line->SetPosition(0, _linePosList[0]);
-        line->SetPosition(1, _linePosList[1]);
+        line->SetPosition(0, StartPosition);
+        line->SetPosition(1, EndPosition);
     }
 
     // Frames 0 .. cells - 2 can be drawn; with fewer than two of them the

@@ -10,7 +10,6 @@
 #include <glm/glm.hpp>
 
 #include <memory>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -47,7 +46,6 @@ public:
 private:
     float _time = 0.0f;
     Handle<LineRenderer> _lineRender;
-    std::vector<glm::vec3> _linePosList;
     std::shared_ptr<Material> _lineRenderMat;
     glm::vec2 _size{1.0f};
     int _index = 0;

@@ -68,26 +68,19 @@ void WalkByPathBehaviour::WalkOn() {
         PlayAnimation((*m_Paths)[static_cast<std::size_t>(m_CurrentIndex - 1)].m_AnimName);
 }
 
-void WalkByPathBehaviour::DoIdleAction(bool isDo) {
+void WalkByPathBehaviour::BeginAction(bool isDo, const ActionInfo& action, State state) {
     if (!isDo) return WalkOn();
-    PlayAnimation(m_IdleAction.m_AnimName);
+    PlayAnimation(action.m_AnimName);
     m_Timer = 0.0f;
-    m_CurrentState = State::Stand;
+    m_CurrentState = state;
 }
 
-void WalkByPathBehaviour::DoInterAction(bool isDo) {
-    if (!isDo) return WalkOn();
-    PlayAnimation(m_InterAction.m_AnimName);
-    m_Timer = 0.0f;
-    m_CurrentState = State::InterAct;
-}
+void WalkByPathBehaviour::DoIdleAction(bool isDo) { BeginAction(isDo, m_IdleAction, State::Stand); }
 
-void WalkByPathBehaviour::DoPlotTalkAction(bool isDo) {
-    if (!isDo) return WalkOn();
-    PlayAnimation(m_IdleAction.m_AnimName);
-    m_Timer = 0.0f;
-    m_CurrentState = State::PlotTalk;
-}
+void WalkByPathBehaviour::DoInterAction(bool isDo) { BeginAction(isDo, m_InterAction, State::InterAct); }
+
+// A plot talk shows the idle animation but waits for no timer.
+void WalkByPathBehaviour::DoPlotTalkAction(bool isDo) { BeginAction(isDo, m_IdleAction, State::PlotTalk); }
 
 void WalkByPathBehaviour::SetAlpha(float alpha) {
     for (const auto& r : m_Renders)

@@ -101,6 +101,8 @@ public:
 
 private:
     void WalkOn();
+    // Plays `action` and waits in `state`, or walks on when `isDo` is false.
+    void BeginAction(bool isDo, const ActionInfo& action, State state);
     void Move(float dt);
     // One colour write per sprite: white at `alpha`.
     void SetAlpha(float alpha);

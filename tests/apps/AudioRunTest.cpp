@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/audio/SoundFiles.h"
+#include "RunGame.h"
 #include "support/TestSupport.h"
 
 namespace gs::test {
@@ -20,19 +21,9 @@ fs::path Gameshell() { return GS_GAMESHELL; }
 // the clip has loaded, plays it on a linear 3D source 10.25 away (half way
 // from its minimum distance 10 to its maximum 10.5: gain 0.5).
 void WriteGame(const fs::path& tree) {
-    WriteFile(tree / "version.txt",
-              "<root><patcherurl>http://127.0.0.1:1/p.txt</patcherurl><versioncode>1</versioncode>"
-              "<versionstring>1.0.0</versionstring></root>");
     WriteFile(tree / "packs" / "sounds" / "pack.json", "{}");
     WriteFile(tree / "packs" / "sounds" / "Tone.wav", SineFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 48000, 24000));
-    WriteFile(tree / "scripts" / "frameworks" / "luamain.lua", R"(
-local log = LogManager.GetInstance()
-LuaProtocolManager = {}
-function LuaProtocolManager:OnConnected(session) end
-function LuaProtocolManager:OnDisconnet(session) end
-function LuaProtocolManager:DispatchProtocol(session, protocol) end
-function LuaProtocolManager:ExceptionProcess(session, err) end
-function GameInit()
+    WriteRunGame(tree, R"(function GameInit()
     local camera = GameObject("Main Camera")
     camera.transform.position = Vector3(0, 0, -10)
     camera:AddComponent("AudioListener")

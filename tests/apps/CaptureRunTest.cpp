@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "RunGame.h"
 #include "support/TestSupport.h"
 
 namespace gs::test {
@@ -46,9 +47,6 @@ std::string At(const char* name, int x, int y, int w, int h, const std::string& 
 }
 
 void WriteGame(const fs::path& tree) {
-    WriteFile(tree / "version.txt",
-              "<root><patcherurl>http://127.0.0.1:1/p.txt</patcherurl><versioncode>1</versioncode>"
-              "<versionstring>1.0.0</versionstring></root>");
     WriteFile(tree / "packs" / "ui" / "pack.json", "{}");
     WriteFile(tree / "packs" / "ui" / "Tex.png", TwoTexels());
     WriteFile(tree / "packs" / "ui" / "Icon.sprite.json", R"({"texture": "Tex", "rect": [0, 0, 2, 1]})");
@@ -64,14 +62,7 @@ void WriteGame(const fs::path& tree) {
     WriteFile(tree / "packs" / "ui" / "Shot.template.json",
               R"({"name": "Shot", "rect": true, "components": [{"type": "Canvas", "fields": {"renderMode": 0}}],
                   "children": [)" + children + "]}");
-    WriteFile(tree / "scripts" / "frameworks" / "luamain.lua", R"(
-local log = LogManager.GetInstance()
-LuaProtocolManager = {}
-function LuaProtocolManager:OnConnected(session) end
-function LuaProtocolManager:OnDisconnet(session) end
-function LuaProtocolManager:DispatchProtocol(session, protocol) end
-function LuaProtocolManager:ExceptionProcess(session, err) end
-function GameInit()
+    WriteRunGame(tree, R"(function GameInit()
     ResourceManager.GetInstance():CreateGameObject("ui", "Shot", function(go)
         log:LogDebug("shot: " .. (go and go.name or "none"))
     end)

@@ -40,6 +40,18 @@ World::FailureSink& Sink() {
     return sink;
 }
 
+// Drops the gaps of `list`, telling each component its new index there.
+template <class SlotOf>
+void CloseGaps(std::vector<Component*>& list, SlotOf slotOf) {
+    std::size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        slotOf(c) = static_cast<int>(out);
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+
 // What a pass fetches ahead: the component that many places on, its first
 // lines (64 bytes each): the base classes' fields and the first of the
 // concrete component's own.
@@ -420,23 +432,9 @@ void World::SweepDestroyed() {
         }
     }
     if (mHoles) {
-        std::size_t out = 0;
-        for (Component* c : mComponents) {
-            if (!c) continue;
-            c->mSlot = static_cast<int>(out);
-            mComponents[out++] = c;
-        }
-        mComponents.resize(out);
-        for (std::size_t i = 0; i < mStepLists.size(); ++i) {
-            auto& list = mStepLists[i];
-            out = 0;
-            for (Component* c : list) {
-                if (!c) continue;
-                c->mStepSlots[i] = static_cast<int>(out);
-                list[out++] = c;
-            }
-            list.resize(out);
-        }
+        CloseGaps(mComponents, [](Component* c) -> int& { return c->mSlot; });
+        for (std::size_t i = 0; i < mStepLists.size(); ++i)
+            CloseGaps(mStepLists[i], [i](Component* c) -> int& { return c->mStepSlots[i]; });
         mHoles = false;
     }
 }
