@@ -1,8 +1,8 @@
 #include "effects/TweenBehaviour.h"
 
-#include "effects/EffectFields.h"
 #include "engine/animation/Tweener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
 
 namespace gs {
 

@@ -1,9 +1,9 @@
 #include "effects/TweenColorBehaviour.h"
 
-#include "effects/EffectFields.h"
 #include "engine/animation/ColorTargets.h"
 #include "engine/animation/Tweener.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFields.h"
 
 namespace gs {
 
