@@ -9,6 +9,12 @@ if(GS_WERROR)
   list(APPEND GS_WARNINGS -Werror)
 endif()
 
+# Every function in a section of its own, so that the host program's link can
+# put the code a boot runs in one place (apps/gameshell/boot-order.ld): the
+# kernel maps the 64 KiB around each page of code touched, and spread over the
+# whole binary the boot's code kept all of it resident.
+add_compile_options(-ffunction-sections)
+
 # Precompiled headers: the heavy library headers are compiled once for all the
 # libraries (gs_pch_lib) and once for all the tests (gs_pch_test, with gtest),
 # not once per source file. A precompiled header serves only translation units
