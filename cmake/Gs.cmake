@@ -12,8 +12,12 @@ endif()
 # Every function in a section of its own, so that the host program's link can
 # put the code a boot runs in one place (apps/gameshell/boot-order.ld): the
 # kernel maps the 64 KiB around each page of code touched, and spread over the
-# whole binary the boot's code kept all of it resident.
-add_compile_options(-ffunction-sections)
+# whole binary the boot's code kept all of it resident. Not in the fuzz build
+# (its layout does not matter, and clang 14 cannot assemble the frame loop's
+# coroutine code with UBSan in sections of their own).
+if(NOT GS_BUILD_FUZZ)
+  add_compile_options(-ffunction-sections)
+endif()
 
 # Precompiled headers: the heavy library headers are compiled once for all the
 # libraries (gs_pch_lib) and once for all the tests (gs_pch_test, with gtest),
