@@ -16,14 +16,6 @@ void TweenAlphaBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResol
                        NamedValueColorFromName);
 }
 
-void TweenAlphaBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayTween(m_FromAlpha, m_ToAlpha);
-}
-
-void TweenAlphaBehaviour::OnDisable() {
-    if (m_IsAutoPlay) Stop(true);
-}
-
 TweenArgs TweenAlphaBehaviour::Args() {
     TweenArgs a = LoopedTweenBehaviour::Args();
     a.isUI = m_IsUI;

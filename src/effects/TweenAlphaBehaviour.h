@@ -14,9 +14,6 @@ public:
     // Fields: the family's, m_IsUI, m_FromAlpha, m_ToAlpha, m_NamedValueColor
     // (number or name).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
     bool m_IsUI = true;
     float m_FromAlpha = 0.0f;
@@ -25,10 +22,10 @@ public:
 
     // Alpha = from at once, then the fade to `to`.
     void PlayTween(float from, float to);
-    void PlayForward() { PlayTween(m_FromAlpha, m_ToAlpha); }
+    void PlayForward() override { PlayTween(m_FromAlpha, m_ToAlpha); }
     void PlayRevert() { PlayTween(m_ToAlpha, m_FromAlpha); }
     // With isReset the alpha goes back to m_FromAlpha; the fade stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
     void SetAutoPlay(bool autoPlay) { m_IsAutoPlay = autoPlay; }
     void SetAlphaFrom(float alpha) { m_FromAlpha = alpha; }

@@ -14,6 +14,14 @@ void TweenBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver&)
     ReadField(f, "m_IsAutoPlay", m_IsAutoPlay);
 }
 
+void TweenBehaviour::OnEnable() {
+    if (m_IsAutoPlay) PlayForward();
+}
+
+void TweenBehaviour::OnDisable() {
+    if (m_IsAutoPlay) Stop(true);
+}
+
 void TweenBehaviour::OnComplete(std::string_view name) {
     if (FiltersReports() && !name.empty() && name != m_TweenName) return;
     if (m_Callback) m_Callback(m_LuaTable);

@@ -24,6 +24,14 @@ public:
     // Fields: m_TweenName, m_EaseType (a curve's number or name),
     // m_DelayTime, m_Duration, m_IsAutoPlay.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+    // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The start state at once, then the tween to the end state.
+    virtual void PlayForward() = 0;
+    // The tween stops; with isReset the start state is put back.
+    virtual void Stop(bool isReset) = 0;
 
     std::string m_TweenName = "default";
     EaseType m_EaseType = EaseType::Linear;

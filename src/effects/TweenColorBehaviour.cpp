@@ -16,14 +16,6 @@ void TweenColorBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResol
     ReadField(f, "m_ToColor", m_ToColor);
 }
 
-void TweenColorBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayForward();
-}
-
-void TweenColorBehaviour::OnDisable() {
-    if (m_IsAutoPlay) Stop(true);
-}
-
 TweenArgs TweenColorBehaviour::Args() {
     TweenArgs a = LoopedTweenBehaviour::Args();
     a.isUI = m_IsUI;

@@ -17,9 +17,6 @@ public:
     // Fields: the family's, m_IsUI, m_NamedValueColor (number or name),
     // m_FromColor, m_ToColor ([r, g, b, a]).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
     bool m_IsUI = true;
     NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
@@ -28,10 +25,10 @@ public:
 
     // Colour = from at once, then the change to `to`.
     void PlayTween(const glm::vec4& from, const glm::vec4& to);
-    void PlayForward() { PlayTween(m_FromColor, m_ToColor); }
+    void PlayForward() override { PlayTween(m_FromColor, m_ToColor); }
     void PlayRevert() { PlayTween(m_ToColor, m_FromColor); }
     // With isReset the colour goes back to m_FromColor; the tween stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
 protected:
     TweenArgs Args() override;
