@@ -7,18 +7,15 @@
 
 namespace gs {
 
-class TweenAlphaBehaviour : public LoopedTweenBehaviour {
+class TweenAlphaBehaviour : public ColorTargetTweenBehaviour {
 public:
     static constexpr std::string_view kTypeName = "TweenAlphaBehaviour";
     std::string_view TypeName() const override { return kTypeName; }
-    // Fields: the family's, m_IsUI, m_FromAlpha, m_ToAlpha, m_NamedValueColor
-    // (number or name).
+    // Fields: those of ColorTargetTweenBehaviour, m_FromAlpha, m_ToAlpha.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
 
-    bool m_IsUI = true;
     float m_FromAlpha = 0.0f;
     float m_ToAlpha = 0.0f;
-    NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
 
     // Alpha = from at once, then the fade to `to`.
     void PlayTween(float from, float to);
@@ -37,12 +34,6 @@ public:
     using TweenBehaviour::GetTweenName;
     using TweenBehaviour::RegisterTweenFinishEvent;
     using TweenBehaviour::UnRegisterTweenFinishEvent;
-
-protected:
-    TweenArgs Args() override;
-
-private:
-    void ResetAlpha(float alpha, bool isUI);
 };
 
 }  // namespace gs

@@ -76,4 +76,22 @@ TweenArgs LoopedTweenBehaviour::Args() {
     return a;
 }
 
+void ColorTargetTweenBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
+    LoopedTweenBehaviour::ApplyFields(f, refs);
+    ReadField(f, "m_IsUI", m_IsUI);
+    ReadNamedEnumField(f, "m_NamedValueColor", m_NamedValueColor, static_cast<int>(NamedValueColor::_TintColor),
+                       NamedValueColorFromName);
+}
+
+TweenArgs ColorTargetTweenBehaviour::Args() {
+    TweenArgs a = LoopedTweenBehaviour::Args();
+    a.isUI = m_IsUI;
+    a.namedColorValue = std::string(NamedValueColorName(m_NamedValueColor));
+    return a;
+}
+
+ColorTargets ColorTargetTweenBehaviour::Targets(ColorTargets::Mode mode) const {
+    return ColorTargets(*gameObject(), mode, m_IsUI, std::string(NamedValueColorName(m_NamedValueColor)));
+}
+
 }  // namespace gs
