@@ -10,10 +10,6 @@
 namespace gs {
 
 namespace {
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
     if (assetName) {
         LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + ", asset_name : " + *assetName + "}");
@@ -122,7 +118,7 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
     }
     if (!assetName) co_return;
     if (!record->ContainsAsset(*assetName)) {
-        if (EndsWith(assetPath, ".png")) {
+        if (assetPath.ends_with(".png")) {
             auto request = record->mAssetBundle->LoadAllAssetsAsync();
             co_await *request;
             for (const auto& obj : request->allAssets()) {
