@@ -5,19 +5,10 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SceneManager.h"
 #include "resources/ResourceManager.h"
-#include "shell/LogManager.h"
 
 namespace gs {
 
 namespace {
-void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
-    if (assetName) {
-        LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + ", asset_name : " + *assetName + "}");
-    } else {
-        LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + "}");
-    }
-}
-
 // The uses an object load has added to pack records, given back if the load
 // is stopped before it has ended.
 struct UseGuard {
@@ -108,7 +99,7 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
             if (request->assetBundle()) request->assetBundle()->Unload(true);
         } else if (!request->assetBundle()) {
             rm.RemoveGameAsset(record);
-            LogMissing(assetPath, assetName);
+            ResourceManager::LogMissing(assetPath, assetName);
             if (assetName && callback) callback(nullptr);
             co_return;
         } else {
@@ -134,7 +125,7 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
         }
     }
     auto object = record->GetAsset(*assetName);
-    if (!object) LogMissing(assetPath, assetName);
+    if (!object) ResourceManager::LogMissing(assetPath, assetName);
     if (callback) callback(object);
 }
 

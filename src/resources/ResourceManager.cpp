@@ -22,17 +22,17 @@ std::string LastComponent(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+}  // namespace
 
-void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
+ResourceManager::ResourceManager() { LoadManifest(); }
+
+void ResourceManager::LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
     if (assetName) {
         LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + ", asset_name : " + *assetName + "}");
     } else {
         LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + "}");
     }
 }
-}  // namespace
-
-ResourceManager::ResourceManager() { LoadManifest(); }
 
 std::string ResourceManager::PackFilePath(const std::string& assetPath) {
     auto order = Common::ResourceReadOrder(assetPath, LoadUpdateAssetType::AllAsset, false);
