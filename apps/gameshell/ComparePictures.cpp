@@ -1,7 +1,5 @@
 #include "ComparePictures.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,18 +24,12 @@ PngImage Load(const std::string& path) {
 }
 
 void Write(const std::string& path, const PngImage& image) {
-    png_image out{};
-    out.version = PNG_IMAGE_VERSION;
-    out.width = static_cast<png_uint_32>(image.width);
-    out.height = static_cast<png_uint_32>(image.height);
-    out.format = PNG_FORMAT_RGBA;
-    // The rows are held bottom first: a negative stride writes them top first.
-    const auto stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(out));
-    if (!png_image_write_to_file(&out, path.c_str(), 0, image.rgba.data(), stride, nullptr)) {
-        std::string why = out.message;
-        png_image_free(&out);
-        throw CompareError("cannot write " + path + ": " + why);
-    }
+    std::string bytes, error;
+    if (!PngImage::Encode(image, bytes, error)) throw CompareError("cannot write " + path + ": " + error);
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw CompareError("cannot write " + path);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "MakeUpdate.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "update/ArchiveLibrary.h"
 #include "update/FileMd5.h"
 #include "update/PatchSignature.h"
 #include "update/Patcher.h"
@@ -66,39 +65,40 @@ constexpr time_t kStamp = 946684800;  // 2000-01-01
 
 void WriteZip(const fs::path& dir, const std::vector<std::string>& files, const fs::path& out) {
     struct ArchiveFree {
-        void operator()(archive* a) const { archive_write_free(a); }
+        void operator()(archive* a) const { LibArchive().write_free(a); }
     };
-    std::unique_ptr<archive, ArchiveFree> a(archive_write_new());
+    const ArchiveLibrary& la = LibArchive();
+    std::unique_ptr<archive, ArchiveFree> a(la.write_new());
     auto check = [&](int rc, const std::string& what) {
         if (rc < ARCHIVE_WARN) {
-            const char* why = archive_error_string(a.get());
+            const char* why = la.error_string(a.get());
             Fail(what + ": " + (why ? why : "libarchive error"));
         }
     };
-    check(archive_write_set_format_zip(a.get()), "zip format");
-    check(archive_write_zip_set_compression_deflate(a.get()), "zip compression");
-    check(archive_write_open_filename(a.get(), out.string().c_str()), "cannot create " + out.string());
+    check(la.write_set_format_zip(a.get()), "zip format");
+    check(la.write_zip_set_compression_deflate(a.get()), "zip compression");
+    check(la.write_open_filename(a.get(), out.string().c_str()), "cannot create " + out.string());
     std::vector<char> buffer(1 << 20);
     for (const auto& rel : files) {
         fs::path src = dir / rel;
         std::ifstream in(src, std::ios::binary);
         if (!in) Fail("cannot read " + src.string());
-        std::unique_ptr<archive_entry, decltype(&archive_entry_free)> e(archive_entry_new(), &archive_entry_free);
-        archive_entry_set_pathname_utf8(e.get(), rel.c_str());
-        archive_entry_set_filetype(e.get(), AE_IFREG);
-        archive_entry_set_perm(e.get(), 0644);
-        archive_entry_set_size(e.get(), static_cast<la_int64_t>(fs::file_size(src)));
-        archive_entry_set_mtime(e.get(), kStamp, 0);
-        check(archive_write_header(a.get(), e.get()), "zip entry " + rel);
+        std::unique_ptr<archive_entry, decltype(la.entry_free)> e(la.entry_new(), la.entry_free);
+        la.entry_set_pathname_utf8(e.get(), rel.c_str());
+        la.entry_set_filetype(e.get(), AE_IFREG);
+        la.entry_set_perm(e.get(), 0644);
+        la.entry_set_size(e.get(), static_cast<la_int64_t>(fs::file_size(src)));
+        la.entry_set_mtime(e.get(), kStamp, 0);
+        check(la.write_header(a.get(), e.get()), "zip entry " + rel);
         while (in) {
             in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
             std::streamsize n = in.gcount();
-            if (n > 0 && archive_write_data(a.get(), buffer.data(), static_cast<std::size_t>(n)) < 0)
+            if (n > 0 && la.write_data(a.get(), buffer.data(), static_cast<std::size_t>(n)) < 0)
                 check(ARCHIVE_FATAL, "zip data " + rel);
         }
         if (in.bad()) Fail("cannot read " + src.string());
     }
-    check(archive_write_close(a.get()), "cannot finish " + out.string());
+    check(la.write_close(a.get()), "cannot finish " + out.string());
 }
 
 void UpdatePatcher(const MakeUpdateOptions& o, const std::string& md5) {

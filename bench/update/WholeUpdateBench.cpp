@@ -136,12 +136,22 @@ int main() {
         fs::create_directories(toolDir / "resources");
         gs::bench::WriteBack();
     };
-    double worst = 0;
+    // The loop runs until the game has started: the frame it starts in holds
+    // the game's own start (its main script compiled and run, its first
+    // scene), which any game does once; every frame before it is the update's.
+    double updateWorst = 0, startWorst = 0;
     auto ours = [&] {
         FreshShell(s);
         gs::LoadFirstScene("");
-        worst = std::max(worst,
-                         gs::bench::RunFramesUntil([] { gs::World::Main().Tick(); }, Started, std::chrono::minutes(5)));
+        gs::bench::RunFramesUntil(
+            [&] {
+                const auto t0 = std::chrono::steady_clock::now();
+                gs::World::Main().Tick();
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                double& worst = Started() ? startWorst : updateWorst;
+                worst = std::max(worst, took);
+            },
+            Started, std::chrono::minutes(5));
         if (gs::UpdateManager::GetInstance().GetCurrentVersionCode() != 2) {
             std::fprintf(stderr, "the update did not reach version 2\n");
             std::exit(1);
@@ -155,7 +165,8 @@ int main() {
     };
     gs::bench::PrintSpeedRatio("whole update of a 256 MiB pack vs curl + md5sum + unzip + mv",
                                gs::bench::PairedRounds(ours, tools, kRounds, fresh).Inverse(), 0.9);
-    std::printf("longest frame during the update: %.1f ms\n", worst * 1000);
+    std::printf("longest frame of the update's own steps: %.1f ms (goal <= 16 ms)\n", updateWorst * 1000);
+    std::printf("longest frame of the game's start after it: %.1f ms (shown)\n", startWorst * 1000);
     gs::World::ResetForTests();
     gs::UpdateManager::ResetForTests();
     return 0;

@@ -90,7 +90,8 @@ void BindMaterials(lua_State* L) {
                   [](Material& m, const V2& v) { m.SetTextureScale("_MainTex", v); })
         .Property("mainTextureOffset", [](const Material& m) { return m.GetTextureOffset("_MainTex"); },
                   [](Material& m, const V2& v) { m.SetTextureOffset("_MainTex", v); })
-        .Field("renderQueue", &Material::renderQueue)
+        .Property("renderQueue", [](const Material& m) { return m.renderQueue(); },
+                  [](Material& m, int queue) { m.SetRenderQueue(queue); })
         .Property("shaderKeywords", [](const Material& m) { return m.shaderKeywords(); },
                   [](Material& m, std::vector<std::string> k) { m.SetShaderKeywords(std::move(k)); })
         .Method("HasProperty", [](const Material& m, std::string n) { return m.HasProperty(n); })

@@ -512,8 +512,12 @@ void UpdateManager::CheckDownload(const Pack& pack) {
     }
     mPrevCv = _cv.load();
     mPrevCvs = _cvs.load();
+    StartWorker([this, pack, path = _resPath] { PackWorker(pack, path); });
+}
+
+void UpdateManager::StartWorker(std::function<void()> work) {
     if (mWorker.joinable()) mWorker.join();  // the last one has posted its outcome and is ending
-    mWorker = std::thread([this, pack, path = _resPath] { PackWorker(pack, path); });
+    mWorker = std::thread(std::move(work));
 }
 
 void UpdateManager::PackWorker(Pack pack, std::string path) {
@@ -612,16 +616,26 @@ void UpdateManager::CleanRes() {
     for (const auto& p : doomed) fs::remove_all(p);
 }
 
-void UpdateManager::CleanTmpDir() { fs::remove_all(ResFile("temp")); }
-
 void UpdateManager::UpdateEnd() {
-    try {
-        CleanTmpDir();
-        // Nothing is being unpacked any more: a leftover is stale.
-        fs::remove_all(ResFile("unzip"));
-    } catch (const std::exception& e) {
-        Log().LogError(std::string("[UpdateManager]: cannot delete temporary files: ") + e.what());
-    }
+    // Deleting a downloaded pack of some hundred MiB takes the kernel longer
+    // than a frame: the temporary files go on the worker, and the game
+    // starts, back on the main thread, once they are gone.
+    StartWorker([this, temp = ResFile("temp"), unzip = ResFile("unzip")] {
+        std::string err;
+        try {
+            fs::remove_all(temp);
+            // Nothing is being unpacked any more: a leftover is stale.
+            fs::remove_all(unzip);
+        } catch (const std::exception& e) {
+            err = e.what();
+        }
+        PostToMain([this, err = std::move(err)] { CallFinish(err); });
+    });
+}
+
+void UpdateManager::CallFinish(const std::string& cleanError) {
+    if (!cleanError.empty())
+        Log().LogError("[UpdateManager]: cannot delete temporary files: " + cleanError);
     mBusy = false;
     if (auto finish = std::move(_updateFinish)) {
         _updateFinish = nullptr;

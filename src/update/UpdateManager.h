@@ -15,7 +15,8 @@
 // (RetryRuleFor); a failure is reported through Fail, which applies its row.
 //
 // Main thread, except the digest, unpacking and merging of a pack, which run
-// on one worker thread per pack; the worker hands its results
+// on one worker thread per pack, and the deletion of "temp" at the end, which
+// runs on one more before the finish callback; a worker hands its results
 // back through the main-thread queue. The values the progress dialog reads
 // every frame are atomics (the texts are swapped whole).
 //
@@ -80,7 +81,7 @@ public:
     // Waits for a worker still running and drops the download in flight; no
     // callback of this instance runs afterwards.
     ~UpdateManager();
-    // Waits for the pack worker, if one runs (at exit: its outcome is never
+    // Waits for the worker, if one runs (at exit: its outcome is never
     // delivered).
     void JoinWorker();
 
@@ -158,8 +159,9 @@ private:
     void AsyncUnzip(const Pack& pack, const std::string& path);
     void MoveUnzip(const std::string& packType);
     void CleanRes();
-    void CleanTmpDir();
+    // Worker: deletes "temp" and "unzip", then CallFinish on the main thread.
     void UpdateEnd();
+    void CallFinish(const std::string& cleanError);
     void UpdateException(const std::string& err);
     // Retry after a failed merge: back to the version before the pack, then
     // the kept pack is checked, unpacked and merged again.
@@ -170,6 +172,9 @@ private:
     void Load(const std::string& fileName, LoadUpdateAssetType luat, LoadUpdateAssetCallBack done);
     // Runs `fn` on the main thread later, unless this instance is gone.
     void PostToMain(std::function<void()> fn);
+    // Runs `work` on the worker thread, once the last worker, which has
+    // posted its outcome, has ended.
+    void StartWorker(std::function<void()> work);
     GameObject* InstantiateDialog(const char* templatePath);
     std::string ResFile(std::string_view rel) const;
 

@@ -1,7 +1,6 @@
 #include "ComparePictures.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <string>
@@ -12,18 +11,14 @@
 
 namespace {
 
-using Pixels = std::vector<std::uint8_t>;  // RGBA, top row first
+using Pixels = std::vector<std::uint8_t>;  // RGBA, bottom row first
 
 class ComparePicturesTest : public ::testing::Test {
 protected:
     std::string Put(const std::string& name, int w, int h, const Pixels& rgba) {
-        std::string path = (mDir.path() / name).string();
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = w;
-        image.height = h;
-        image.format = PNG_FORMAT_RGBA;
-        EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
+        std::string path = (mDir.path() / name).string(), bytes, error;
+        EXPECT_TRUE(gs::PngImage::Encode(gs::PngImage{w, h, rgba}, bytes, error)) << error;
+        gs::test::WriteFile(path, bytes);
         return path;
     }
     // A 3 x 2 grey picture.
@@ -35,8 +30,8 @@ protected:
 
 TEST_F(ComparePicturesTest, CountsPixelsOffByMoreThanTheTolerance) {
     Pixels b = Grey();
-    b[0] += 3;              // top-left red, a little
-    b[(1 * 3 + 2) * 4 + 3] = 28;  // bottom-right alpha, a lot
+    b[0] += 3;                    // bottom-left red, a little
+    b[(1 * 3 + 2) * 4 + 3] = 28;  // top-right alpha, a lot
     std::string pa = Put("a.png", 3, 2, Grey()), pb = Put("b.png", 3, 2, b);
     struct Case {
         int tolerance;
@@ -53,7 +48,7 @@ TEST_F(ComparePicturesTest, CountsPixelsOffByMoreThanTheTolerance) {
 
 TEST_F(ComparePicturesTest, TheDifferencePictureIsRedWhereThePicturesDifferAndPaleElsewhere) {
     Pixels b = Grey();
-    b[0] = 0;  // top-left
+    b[1 * 3 * 4] = 0;  // top-left
     std::string diff = Path("d.png");
     gs::ComparePictures(Put("a.png", 3, 2, Grey()), Put("b.png", 3, 2, b), 0, diff);
 

@@ -19,6 +19,13 @@ grep -q 'GameInit' "$log" || { echo "GameInit did not log"; exit 1; }
 grep -q 'first tick, 16.7 ms' "$log" || { echo "the tick did not get 16.7 ms"; cat "$log"; exit 1; }
 grep -q 'GameExit after 120 ticks' "$log" || { echo "GameExit did not run after 120 ticks"; cat "$log"; exit 1; }
 if grep -q '\[ERROR\]' "$log"; then echo "errors in the log:"; cat "$log"; exit 1; fi
+# A boot that asks for nothing, unpacks nothing and plays nothing maps none of
+# the libraries that are opened at their first use (their list: lazy_libs).
+LD_DEBUG=files "$bin" run --assets "$work/out" --data-dir "$work/data" --target windows --frames 2 \
+  --fixed-dt 0.0166667 > /dev/null 2> "$work/loaded"
+grep -q 'file=liblua' "$work/loaded" || { echo "LD_DEBUG shows no libraries"; exit 1; }
+lazy_libs='curl|archive|crypto|ssl|gnutls|openal|sndfile'
+if grep -E "file=lib($lazy_libs)\.so" "$work/loaded"; then echo "the boot loaded the libraries above"; exit 1; fi
 
 # Bad options and an unreadable assets directory fail clearly.
 if "$bin" run --assets "$work/missing" --data-dir "$work/data" --frames 1 2> "$work/err"; then exit 1; fi

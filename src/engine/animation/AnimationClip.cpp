@@ -15,15 +15,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromDocument(const nlohmann::json&
     std::string name;
     ReadField(v, "name", name);
     auto clip = std::make_shared<AnimationClip>(name);
-    auto mode = v.find("wrapMode");
-    if (mode != v.end() && mode->is_string()) {
-        static const char* kModes[] = {"Once", "Loop", "PingPong", "ClampForever"};
-        auto it = std::find(std::begin(kModes), std::end(kModes), mode->get<std::string>());
-        if (it == std::end(kModes)) throw SceneDocumentError("clip '" + name + "': unknown wrapMode");
-        clip->wrapMode = static_cast<WrapMode>(it - std::begin(kModes));
-    } else {
-        ReadEnumField(v, "wrapMode", clip->wrapMode, 3);
-    }
+    ReadNamedEnumField(v, "wrapMode", clip->wrapMode, {"Once", "Loop", "PingPong", "ClampForever"});
     float last = 0.0f;
     if (auto curves = v.find("curves"); curves != v.end()) {
         if (!curves->is_array()) throw SceneDocumentError("clip '" + name + "': curves must be an array");

@@ -37,19 +37,7 @@ void ParticleSystem::ApplyFields(const nlohmann::json& f, const ObjectResolver&)
         if (max < 0) throw SceneDocumentError("field 'maxParticles' must not be negative");
         SetMaxParticles(max);
     }
-    auto space = f.is_object() ? f.find("simulationSpace") : f.end();
-    if (f.is_object() && space != f.end() && space->is_string()) {
-        std::string name = space->get<std::string>();
-        if (name == "Local") {
-            simulationSpace = ParticleSystemSimulationSpace::Local;
-        } else if (name == "World") {
-            simulationSpace = ParticleSystemSimulationSpace::World;
-        } else {
-            throw SceneDocumentError("field 'simulationSpace' must be Local or World");
-        }
-    } else {
-        ReadEnumField(f, "simulationSpace", simulationSpace, 1);
-    }
+    ReadNamedEnumField(f, "simulationSpace", simulationSpace, {"Local", "World"});
     ReadField(f, "rateOverTime", rateOverTime);
 }
 

@@ -1,9 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+
+#include "engine/audio/SndfileLibrary.h"
 
 namespace gs {
 
@@ -33,7 +34,7 @@ sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
 sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->at; }
 
 struct SndFileCloser {
-    void operator()(SNDFILE* f) const { sf_close(f); }
+    void operator()(SNDFILE* f) const { LibSndfile().close(f); }
 };
 
 int Channels(int channels) { return std::clamp(channels, 1, 2); }
@@ -45,11 +46,17 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view 
         if (error) *error = std::move(why);
         return nullptr;
     };
+    const SndfileLibrary* sf = nullptr;
+    try {
+        sf = &LibSndfile();
+    } catch (const std::runtime_error& e) {
+        return fail(e.what());
+    }
     MemoryFile mem{bytes};
     SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndFileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &mem));
-    if (!file) return fail(std::string("not a sound file libsndfile reads: ") + sf_strerror(nullptr));
+    std::unique_ptr<SNDFILE, SndFileCloser> file(sf->open_virtual(&io, SFM_READ, &info, &mem));
+    if (!file) return fail(std::string("not a sound file libsndfile reads: ") + sf->strerror(nullptr));
     if (info.channels < 1 || info.channels > 2)
         return fail("has " + std::to_string(info.channels) + " channels; a clip is mono or stereo");
     if (info.samplerate < 1 || info.samplerate > kMaxFrequency)
@@ -60,14 +67,15 @@ std::shared_ptr<AudioClip> AudioClip::Decode(std::string name, std::string_view 
     std::vector<std::int16_t> data;
     std::vector<std::int16_t> block(static_cast<std::size_t>(kBlock * info.channels));
     for (;;) {
-        sf_count_t got = sf_readf_short(file.get(), block.data(), kBlock);
+        sf_count_t got = sf->readf_short(file.get(), block.data(), kBlock);
         if (got <= 0) break;
         auto n = static_cast<std::size_t>(got * info.channels);
         if (static_cast<std::int64_t>(data.size() + n) > kMaxSamples)
             return fail("is longer than " + std::to_string(kMaxSamples / info.channels) + " frames");
         data.insert(data.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n));
     }
-    if (sf_error(file.get()) != SF_ERR_NO_ERROR) return fail(std::string("cannot be decoded: ") + sf_strerror(file.get()));
+    if (sf->error(file.get()) != SF_ERR_NO_ERROR)
+        return fail(std::string("cannot be decoded: ") + sf->strerror(file.get()));
     return std::make_shared<AudioClip>(std::move(name), std::move(data), info.channels, info.samplerate);
 }
 

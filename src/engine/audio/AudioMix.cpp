@@ -4,14 +4,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SndfileLibrary.h"
 #include "engine/core/Console.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,30 @@
 namespace gs {
 
 namespace {
+
+// OpenAL Soft (with ALSA behind it) is opened with the first mix: a run that
+// mixes nothing does not map it.
+#define GS_OPENAL_FUNCTIONS(X)                                                                               \
+    X(, alcIsExtensionPresent) X(, alcLoopbackOpenDeviceSOFT) X(, alcIsRenderFormatSupportedSOFT)           \
+    X(, alcCreateContext) X(, alcMakeContextCurrent) X(, alcDestroyContext) X(, alcCloseDevice)             \
+    X(, alcRenderSamplesSOFT) X(, alIsExtensionPresent) X(, alEnable) X(, alDopplerFactor) X(, alGetError) \
+    X(, alGenBuffers) X(, alBufferData) X(, alDeleteBuffers) X(, alGenSources) X(, alDeleteSources)         \
+    X(, alListenerf) X(, alListener3f) X(, alSourcei) X(, alSourcef) X(, alSource3f) X(, alSourceStop)      \
+    X(, alSourceStopv) X(, alSourcePlayv)
+
+struct OpenAlLibrary {
+    GS_OPENAL_FUNCTIONS(GS_LIBRARY_MEMBER)
+
+    OpenAlLibrary() {
+        SharedLibrary lib(GS_SONAME_OPENAL);
+        GS_OPENAL_FUNCTIONS(GS_LIBRARY_BIND)
+    }
+};
+
+// Opened and bound once; throws a runtime_error naming the library when it
+// cannot be loaded (and tries again at the next call).
+const OpenAlLibrary& LibOpenAl() { return Library<OpenAlLibrary>(); }
+
 constexpr int kBlock = 4096;  // frames rendered at a time
 
 struct Voice {
@@ -43,26 +68,27 @@ struct AudioMix::Device {
     std::map<std::int64_t, Buffer> buffers;  // by clip instance id
 
     ~Device() {
+        const OpenAlLibrary& al = LibOpenAl();
         if (context) {
-            alcMakeContextCurrent(context);
+            al.alcMakeContextCurrent(context);
             for (auto& [id, v] : voices) {
-                alSourceStop(v.flat);
-                alSourceStop(v.spatial);
+                al.alSourceStop(v.flat);
+                al.alSourceStop(v.spatial);
                 ALuint ids[2] = {v.flat, v.spatial};
-                alDeleteSources(2, ids);
+                al.alDeleteSources(2, ids);
             }
-            for (auto& [id, b] : buffers) alDeleteBuffers(1, &b.id);
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
+            for (auto& [id, b] : buffers) al.alDeleteBuffers(1, &b.id);
+            al.alcMakeContextCurrent(nullptr);
+            al.alcDestroyContext(context);
         }
-        if (device) alcCloseDevice(device);
+        if (device) al.alcCloseDevice(device);
     }
 };
 
 struct AudioMix::SndFile {
     SNDFILE* file = nullptr;
     ~SndFile() {
-        if (file) sf_close(file);
+        if (file) LibSndfile().close(file);
     }
 };
 
@@ -74,28 +100,37 @@ std::unique_ptr<AudioMix> AudioMix::Open(const std::string& wavPath, std::string
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
+    const OpenAlLibrary* openal = nullptr;
+    const SndfileLibrary* sf = nullptr;
+    try {
+        openal = &LibOpenAl();
+        sf = &LibSndfile();
+    } catch (const std::runtime_error& e) {
+        return fail(e.what());
+    }
+    const OpenAlLibrary& al = *openal;
+    if (!al.alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback"))
         return fail("the OpenAL library has no loopback device (ALC_SOFT_loopback)");
     std::unique_ptr<AudioMix> mix(new AudioMix());
     for (int c = 0; c < 2; ++c) {
         auto d = std::make_unique<Device>();
-        d->device = alcLoopbackOpenDeviceSOFT(nullptr);
+        d->device = al.alcLoopbackOpenDeviceSOFT(nullptr);
         if (!d->device) return fail("cannot open an OpenAL loopback device");
-        if (!alcIsRenderFormatSupportedSOFT(d->device, kRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT))
+        if (!al.alcIsRenderFormatSupportedSOFT(d->device, kRate, ALC_MONO_SOFT, ALC_FLOAT_SOFT))
             return fail("the OpenAL loopback device cannot render 48 kHz float samples");
         const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                 ALC_FREQUENCY, kRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
                                 ALC_MONO_SOURCES, 2 * kMaxSources, ALC_STEREO_SOURCES, 0, 0};
-        d->context = alcCreateContext(d->device, attrs);
+        d->context = al.alcCreateContext(d->device, attrs);
         if (!d->context) return fail("cannot make an OpenAL context on the loopback device");
-        alcMakeContextCurrent(d->context);
-        if (!alIsExtensionPresent("AL_EXT_source_distance_model")) {
-            alcMakeContextCurrent(nullptr);
+        al.alcMakeContextCurrent(d->context);
+        if (!al.alIsExtensionPresent("AL_EXT_source_distance_model")) {
+            al.alcMakeContextCurrent(nullptr);
             return fail("the OpenAL library has no per-source distance model (AL_EXT_source_distance_model)");
         }
-        alEnable(AL_SOURCE_DISTANCE_MODEL);
-        alDopplerFactor(0.0f);
-        alcMakeContextCurrent(nullptr);
+        al.alEnable(AL_SOURCE_DISTANCE_MODEL);
+        al.alDopplerFactor(0.0f);
+        al.alcMakeContextCurrent(nullptr);
         mix->mDevices.push_back(std::move(d));
     }
     SF_INFO info{};
@@ -103,10 +138,10 @@ std::unique_ptr<AudioMix> AudioMix::Open(const std::string& wavPath, std::string
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     mix->mFile = std::make_unique<SndFile>();
-    mix->mFile->file = sf_open(wavPath.c_str(), SFM_WRITE, &info);
-    if (!mix->mFile->file) return fail("cannot write " + wavPath + ": " + sf_strerror(nullptr));
+    mix->mFile->file = sf->open(wavPath.c_str(), SFM_WRITE, &info);
+    if (!mix->mFile->file) return fail("cannot write " + wavPath + ": " + sf->strerror(nullptr));
     // Levels above full scale are clipped, not wrapped round.
-    sf_command(mix->mFile->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    sf->command(mix->mFile->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     mix->mPath = wavPath;
     return mix;
 }
@@ -117,17 +152,18 @@ void AudioMix::Close() {
 }
 
 unsigned AudioMix::BufferFor(Device& d, int channel, const std::shared_ptr<AudioClip>& clip) {
+    const OpenAlLibrary& al = LibOpenAl();
     if (!clip || clip->samples() == 0) return 0;
     auto& b = d.buffers[clip->GetInstanceID()];
     if (b.id == 0) {
         b.clip = clip;
         std::vector<std::int16_t> samples = clip->Channel(channel);
-        alGenBuffers(1, &b.id);
-        alBufferData(b.id, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)),
-                     clip->frequency());
-        if (alGetError() != AL_NO_ERROR) {
+        al.alGenBuffers(1, &b.id);
+        al.alBufferData(b.id, AL_FORMAT_MONO16, samples.data(),
+                        static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), clip->frequency());
+        if (al.alGetError() != AL_NO_ERROR) {
             Console::LogError("audio mix: clip '" + clip->GetName() + "' could not be given to OpenAL");
-            alDeleteBuffers(1, &b.id);
+            al.alDeleteBuffers(1, &b.id);
             b.id = 0;
         }
     }
@@ -135,15 +171,16 @@ unsigned AudioMix::BufferFor(Device& d, int channel, const std::shared_ptr<Audio
 }
 
 void AudioMix::Sync(Device& d, int channel, const std::vector<AudioSource*>& sources, const AudioListener* listener) {
-    alcMakeContextCurrent(d.context);
-    alListenerf(AL_GAIN, AudioListener::volume());
+    const OpenAlLibrary& al = LibOpenAl();
+    al.alcMakeContextCurrent(d.context);
+    al.alListenerf(AL_GAIN, AudioListener::volume());
     glm::vec3 ear{0.0f};
     if (listener) {
         ear = listener->transform()->position();
     } else if (Camera* main = Camera::main()) {
         ear = main->transform()->position();
     }
-    alListener3f(AL_POSITION, ear.x, ear.y, ear.z);
+    al.alListener3f(AL_POSITION, ear.x, ear.y, ear.z);
 
     for (auto& [id, v] : d.voices) v.seen = false;
     for (AudioSource* s : sources) {
@@ -151,9 +188,9 @@ void AudioMix::Sync(Device& d, int channel, const std::vector<AudioSource*>& sou
         Voice& v = it->second;
         if (added) {
             ALuint ids[2] = {0, 0};
-            alGetError();
-            alGenSources(2, ids);
-            if (alGetError() != AL_NO_ERROR) {
+            al.alGetError();
+            al.alGenSources(2, ids);
+            if (al.alGetError() != AL_NO_ERROR) {
                 d.voices.erase(it);
                 if (!mWarnedSources)
                     Console::Write(ConsoleChannel::Warning, "audio mix: more sources than can be mixed; some are left out");
@@ -162,40 +199,40 @@ void AudioMix::Sync(Device& d, int channel, const std::vector<AudioSource*>& sou
             }
             v.flat = ids[0];
             v.spatial = ids[1];
-            alSourcei(v.flat, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(v.flat, AL_POSITION, 0.0f, 0.0f, 0.0f);
-            alSourcef(v.flat, AL_ROLLOFF_FACTOR, 0.0f);
-            alSourcef(v.spatial, AL_ROLLOFF_FACTOR, 1.0f);
+            al.alSourcei(v.flat, AL_SOURCE_RELATIVE, AL_TRUE);
+            al.alSource3f(v.flat, AL_POSITION, 0.0f, 0.0f, 0.0f);
+            al.alSourcef(v.flat, AL_ROLLOFF_FACTOR, 0.0f);
+            al.alSourcef(v.spatial, AL_ROLLOFF_FACTOR, 1.0f);
         }
         v.seen = true;
         const auto& clip = s->clip();
         std::int64_t clipId = clip ? clip->GetInstanceID() : 0;
         if (v.serial != s->playSerial() || v.clip != clipId) {
             ALuint ids[2] = {v.flat, v.spatial};
-            alSourceStopv(2, ids);
+            al.alSourceStopv(2, ids);
             ALuint buffer = BufferFor(d, channel, clip);
-            alSourcei(v.flat, AL_BUFFER, static_cast<ALint>(buffer));
-            alSourcei(v.spatial, AL_BUFFER, static_cast<ALint>(buffer));
+            al.alSourcei(v.flat, AL_BUFFER, static_cast<ALint>(buffer));
+            al.alSourcei(v.spatial, AL_BUFFER, static_cast<ALint>(buffer));
             if (s->isPlaying() && buffer) {
-                alSourcef(v.flat, AL_SEC_OFFSET, s->time());
-                alSourcef(v.spatial, AL_SEC_OFFSET, s->time());
-                alSourcePlayv(2, ids);
+                al.alSourcef(v.flat, AL_SEC_OFFSET, s->time());
+                al.alSourcef(v.spatial, AL_SEC_OFFSET, s->time());
+                al.alSourcePlayv(2, ids);
             }
             v.serial = s->playSerial();
             v.clip = clipId;
         }
         float gain = s->mute ? 0.0f : s->volume();
         float blend = s->spatialBlend();
-        alSourcef(v.flat, AL_GAIN, gain * (1.0f - blend));
-        alSourcef(v.spatial, AL_GAIN, gain * blend);
-        alSourcei(v.flat, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
-        alSourcei(v.spatial, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        al.alSourcef(v.flat, AL_GAIN, gain * (1.0f - blend));
+        al.alSourcef(v.spatial, AL_GAIN, gain * blend);
+        al.alSourcei(v.flat, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        al.alSourcei(v.spatial, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
         glm::vec3 at = s->transform()->position();
-        alSource3f(v.spatial, AL_POSITION, at.x, at.y, at.z);
-        alSourcei(v.spatial, AL_DISTANCE_MODEL,
+        al.alSource3f(v.spatial, AL_POSITION, at.x, at.y, at.z);
+        al.alSourcei(v.spatial, AL_DISTANCE_MODEL,
                   s->rolloffMode == AudioRolloffMode::Linear ? AL_LINEAR_DISTANCE_CLAMPED : AL_INVERSE_DISTANCE_CLAMPED);
-        alSourcef(v.spatial, AL_REFERENCE_DISTANCE, s->minDistance());
-        alSourcef(v.spatial, AL_MAX_DISTANCE, std::max(s->maxDistance(), s->minDistance()));
+        al.alSourcef(v.spatial, AL_REFERENCE_DISTANCE, s->minDistance());
+        al.alSourcef(v.spatial, AL_MAX_DISTANCE, std::max(s->maxDistance(), s->minDistance()));
     }
     // Sources gone since the last frame, then the clips nobody holds.
     for (auto it = d.voices.begin(); it != d.voices.end();) {
@@ -204,36 +241,37 @@ void AudioMix::Sync(Device& d, int channel, const std::vector<AudioSource*>& sou
             continue;
         }
         ALuint ids[2] = {it->second.flat, it->second.spatial};
-        alSourceStopv(2, ids);
-        alDeleteSources(2, ids);
+        al.alSourceStopv(2, ids);
+        al.alDeleteSources(2, ids);
         it = d.voices.erase(it);
     }
-    std::erase_if(d.buffers, [](auto& entry) {
+    std::erase_if(d.buffers, [&al](auto& entry) {
         if (!entry.second.clip.expired()) return false;
-        alDeleteBuffers(1, &entry.second.id);
+        al.alDeleteBuffers(1, &entry.second.id);
         return true;
     });
-    alcMakeContextCurrent(nullptr);
+    al.alcMakeContextCurrent(nullptr);
 }
 
 void AudioMix::Render(double seconds, const std::vector<AudioSource*>& sources, const AudioListener* listener) {
     if (!mFile || mDevices.size() != 2) return;
+    const OpenAlLibrary& al = LibOpenAl();
     if (seconds > 0.0) mTime += seconds;
     long long target = std::llround(mTime * kRate);
     for (int c = 0; c < 2; ++c) Sync(*mDevices[static_cast<std::size_t>(c)], c, sources, listener);
     std::vector<float> left(kBlock), right(kBlock), both(2 * kBlock);
     while (mWritten < target) {
         int n = static_cast<int>(std::min<long long>(kBlock, target - mWritten));
-        alcRenderSamplesSOFT(mDevices[0]->device, left.data(), n);
-        alcRenderSamplesSOFT(mDevices[1]->device, right.data(), n);
+        al.alcRenderSamplesSOFT(mDevices[0]->device, left.data(), n);
+        al.alcRenderSamplesSOFT(mDevices[1]->device, right.data(), n);
         for (int i = 0; i < n; ++i) {
             both[2 * static_cast<std::size_t>(i)] = left[static_cast<std::size_t>(i)];
             both[2 * static_cast<std::size_t>(i) + 1] = right[static_cast<std::size_t>(i)];
         }
         mWritten += n;
         if (mWriteFailed) continue;
-        if (sf_writef_float(mFile->file, both.data(), n) != n) {
-            Console::LogError("audio mix: cannot write " + mPath + ": " + sf_strerror(mFile->file));
+        if (LibSndfile().writef_float(mFile->file, both.data(), n) != n) {
+            Console::LogError("audio mix: cannot write " + mPath + ": " + LibSndfile().strerror(mFile->file));
             mWriteFailed = true;
         }
     }

@@ -5,9 +5,12 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace gs {
 
@@ -73,6 +76,38 @@ bool ReadEnumField(const nlohmann::json& fields, const char* name, E& out, int l
     if (v < 0 || v > last) throw SceneDocumentError(std::string("field '") + name + "' is out of range");
     out = static_cast<E>(v);
     return true;
+}
+
+// An enum stored as its number, 0 to `last`, or as its value name;
+// `fromName` maps a name to the value (nullopt: unknown).
+template <class E, class FromName>
+bool ReadNamedEnumField(const nlohmann::json& fields, const char* name, E& out, int last, FromName fromName) {
+    if (fields.is_object()) {
+        auto it = fields.find(name);
+        if (it != fields.end() && it->is_string()) {
+            const auto& text = it->template get_ref<const std::string&>();
+            std::optional<E> v = fromName(std::string_view(text));
+            if (!v) throw SceneDocumentError(std::string("field '") + name + "' names no value: " + text);
+            out = *v;
+            return true;
+        }
+    }
+    return ReadEnumField(fields, name, out, last);
+}
+
+// The same where value i is named `names[i]`.
+template <class E>
+bool ReadNamedEnumField(const nlohmann::json& fields, const char* name, E& out,
+                        std::initializer_list<std::string_view> names) {
+    auto fromName = [names](std::string_view text) -> std::optional<E> {
+        int i = 0;
+        for (std::string_view n : names) {
+            if (n == text) return static_cast<E>(i);
+            ++i;
+        }
+        return std::nullopt;
+    };
+    return ReadNamedEnumField(fields, name, out, static_cast<int>(names.size()) - 1, fromName);
 }
 
 }  // namespace gs

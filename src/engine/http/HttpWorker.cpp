@@ -3,12 +3,14 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/SharedLibrary.h"
 
 namespace gs {
 
@@ -23,11 +25,33 @@ constexpr std::int64_t kLowWater = std::int64_t{2} << 20;
 // slow drip still reaches the caller as soon as it arrives.
 constexpr std::size_t kMaxBlock = std::size_t{256} << 10;
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+// libcurl, with the TLS stack and the rest it brings, is opened with the
+// first worker: a run that never asks for anything does not map it.
+#define GS_CURL_FUNCTIONS(X)                                                                                      \
+    X(curl_, global_init) X(curl_, easy_init) X(curl_, easy_cleanup) X(curl_, easy_setopt) X(curl_, easy_getinfo) \
+    X(curl_, easy_pause) X(curl_, easy_strerror) X(curl_, multi_init) X(curl_, multi_cleanup)                    \
+    X(curl_, multi_setopt) X(curl_, multi_add_handle) X(curl_, multi_remove_handle) X(curl_, multi_perform)      \
+    X(curl_, multi_poll) X(curl_, multi_wakeup) X(curl_, multi_info_read) X(curl_, slist_append)                \
+    X(curl_, slist_free_all)
+
+struct CurlLibrary {
+    GS_CURL_FUNCTIONS(GS_LIBRARY_MEMBER)
+
+    CurlLibrary() {
+        SharedLibrary lib(GS_SONAME_CURL);
+        GS_CURL_FUNCTIONS(GS_LIBRARY_BIND)
+        if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             throw std::runtime_error("http: libcurl initialisation failed");
+    }
+};
+
+// Opened, bound and started once; throws (and tries again next time) when
+// the library cannot be loaded.
+const CurlLibrary& LibCurl() { return Library<CurlLibrary>(); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }
 
@@ -65,8 +89,8 @@ struct HttpWorker::Transfer {
     bool bodyDropped = false;  // stopped at maxBodyBytes, as asked: not a failure
 
     ~Transfer() {
-        if (headerList) curl_slist_free_all(headerList);
-        if (easy) curl_easy_cleanup(easy);
+        if (headerList) LibCurl().slist_free_all(headerList);
+        if (easy) LibCurl().easy_cleanup(easy);
     }
 
     HttpResponse Snapshot() const {
@@ -104,7 +128,7 @@ struct HttpWorker::Transfer {
         } else {
             bool redirect = t->status >= 300 && t->status <= 399 && t->call->request.followRedirects;
             t->skipBody = redirect && std::any_of(t->headers.begin(), t->headers.end(), [](auto& h) {
-                              return h.first.size() == 8 && curl_strnequal(h.first.c_str(), "location", 8);
+                              return h.first.size() == 8 && EqualsIgnoringCase(h.first, "location");
                           });
         }
         return n;
@@ -150,14 +174,13 @@ struct HttpWorker::Transfer {
 };
 
 HttpWorker::HttpWorker() {
-    GlobalInit();
-    mMulti = curl_multi_init();
+    mMulti = LibCurl().multi_init();
     if (!mMulti) throw std::runtime_error("http: cannot create the transfer set");
 }
 
 HttpWorker::~HttpWorker() {
     Stop();
-    if (mMulti) curl_multi_cleanup(static_cast<CURLM*>(mMulti));
+    if (mMulti) LibCurl().multi_cleanup(static_cast<CURLM*>(mMulti));
 }
 
 void HttpWorker::Start() { mThread = std::thread([this] { Run(); }); }
@@ -166,7 +189,7 @@ void HttpWorker::Stop() {
     {
         std::lock_guard lock(mMutex);
         mStopping = true;
-        if (mMulti) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+        if (mMulti) LibCurl().multi_wakeup(static_cast<CURLM*>(mMulti));
     }
     if (mThread.joinable()) mThread.join();
 }
@@ -178,24 +201,25 @@ void HttpWorker::Add(std::shared_ptr<HttpCall> call) {
         return;
     }
     mIncoming.push_back(std::move(call));
-    curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    LibCurl().multi_wakeup(static_cast<CURLM*>(mMulti));
 }
 
 void HttpWorker::Wake() {
     std::lock_guard lock(mMutex);
-    if (mMulti && !mStopping) curl_multi_wakeup(static_cast<CURLM*>(mMulti));
+    if (mMulti && !mStopping) LibCurl().multi_wakeup(static_cast<CURLM*>(mMulti));
 }
 
 void HttpWorker::StartTransfer(const std::shared_ptr<HttpCall>& call) {
+    const CurlLibrary& curl = LibCurl();
     auto* multi = static_cast<CURLM*>(mMulti);
     if (call->connectionLimit > 0 && call->connectionLimit != mConnectionLimit) {
         mConnectionLimit = call->connectionLimit;
-        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(mConnectionLimit));
+        curl.multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(mConnectionLimit));
     }
     auto t = std::make_unique<Transfer>();
     t->worker = this;
     t->call = call;
-    t->easy = curl_easy_init();
+    t->easy = curl.easy_init();
     const HttpRequest& rq = call->request;
     if (!t->easy) {
         t->abortError = "cannot create a transfer";
@@ -203,58 +227,58 @@ void HttpWorker::StartTransfer(const std::shared_ptr<HttpCall>& call) {
         return;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, rq.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, rq.followRedirects ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 128L * 1024L);
+    curl.easy_setopt(e, CURLOPT_URL, rq.url.c_str());
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, rq.followRedirects ? 1L : 0L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+    curl.easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl.easy_setopt(e, CURLOPT_BUFFERSIZE, 128L * 1024L);
     if (rq.connectTimeout.count() > 0)
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(rq.connectTimeout.count()));
+        curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(rq.connectTimeout.count()));
     if (rq.transferTimeout.count() > 0) {
         // Less than one byte a second for the whole period counts as silence;
         // curl leaves paused transfers out of this check.
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, Seconds(rq.transferTimeout));
+        curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, Seconds(rq.transferTimeout));
     }
     if (rq.totalTimeout.count() > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(rq.totalTimeout.count()));
+        curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(rq.totalTimeout.count()));
 
     switch (rq.method) {
-    case HttpMethod::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
-    case HttpMethod::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
+    case HttpMethod::Get: curl.easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+    case HttpMethod::Head: curl.easy_setopt(e, CURLOPT_NOBODY, 1L); break;
     case HttpMethod::Post:
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, rq.body.data());  // lives as long as the call
+        curl.easy_setopt(e, CURLOPT_POST, 1L);
+        curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(rq.body.size()));
+        curl.easy_setopt(e, CURLOPT_POSTFIELDS, rq.body.data());  // lives as long as the call
         if (!rq.contentType.empty())
-            t->headerList = curl_slist_append(t->headerList, ("Content-Type: " + rq.contentType).c_str());
+            t->headerList = curl.slist_append(t->headerList, ("Content-Type: " + rq.contentType).c_str());
         // No wait for "100 Continue" before larger bodies.
-        t->headerList = curl_slist_append(t->headerList, "Expect:");
+        t->headerList = curl.slist_append(t->headerList, "Expect:");
         break;
     }
     if (rq.rangeFrom) {
         std::string range = std::to_string(*rq.rangeFrom) + "-";
         if (rq.rangeTo) range += std::to_string(*rq.rangeTo);
-        curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());  // curl copies strings
+        curl.easy_setopt(e, CURLOPT_RANGE, range.c_str());  // curl copies strings
     }
     for (const auto& [name, value] : rq.headers) {
         // "Name;" is how curl is told to send a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t->headerList = curl_slist_append(t->headerList, line.c_str());
+        t->headerList = curl.slist_append(t->headerList, line.c_str());
     }
-    if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+    if (t->headerList) curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+    if (curl.multi_add_handle(multi, e) != CURLM_OK) {
         t->abortError = "cannot start the transfer";
         FinishTransfer(*t, CURLE_FAILED_INIT);
         return;
@@ -266,7 +290,7 @@ bool HttpWorker::Flush(Transfer& t) {
     if (t.gather.empty()) return true;
     if (!t.head) {
         curl_off_t length = -1;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        if (LibCurl().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             t.contentLength = length;
         t.head = std::make_shared<const HttpResponse>(t.Snapshot());
     }
@@ -308,11 +332,11 @@ void HttpWorker::FinishTransfer(Transfer& t, int curlCode) {
     if (t.easy) {
         if (r.statusCode == 0) {
             long status = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+            LibCurl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
             r.statusCode = static_cast<int>(status);
         }
         curl_off_t length = -1;
-        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        if (LibCurl().easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
             r.contentLength = length;
     }
     r.body = std::move(t.body);
@@ -326,7 +350,7 @@ void HttpWorker::FinishTransfer(Transfer& t, int curlCode) {
         r.result = HttpResult::Finished;
     } else {
         r.result = code == CURLE_OPERATION_TIMEDOUT ? HttpResult::TimedOut : HttpResult::Error;
-        r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
+        r.error = t.errorText[0] ? t.errorText : LibCurl().easy_strerror(code);
     }
     MainThreadQueue::Main().Post([call = t.call, r = std::move(r)] {
         if (call->closed.exchange(true)) return;
@@ -339,12 +363,12 @@ void HttpWorker::Sweep() {
     // Cancelled calls go without a word; marked first, erased after the walk.
     for (auto& t : mTransfers) {
         if (t->call->closed.load()) {
-            curl_multi_remove_handle(multi, t->easy);
+            LibCurl().multi_remove_handle(multi, t->easy);
             t.reset();
         } else if (t->paused && t->call->queuedBytes.load() <= kLowWater) {
             t->paused = false;
             t->call->paused.store(false);
-            curl_easy_pause(t->easy, CURLPAUSE_CONT);
+            LibCurl().easy_pause(t->easy, CURLPAUSE_CONT);
         }
     }
     std::erase(mTransfers, nullptr);
@@ -364,15 +388,15 @@ void HttpWorker::Run() {
         Sweep();
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        LibCurl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = LibCurl().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             void* priv = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
+            LibCurl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &priv);
             auto* t = static_cast<Transfer*>(priv);
             CURLcode result = msg->data.result;  // msg is invalid after remove_handle
-            curl_multi_remove_handle(multi, t->easy);
+            LibCurl().multi_remove_handle(multi, t->easy);
             FinishTransfer(*t, result);
             for (auto& owned : mTransfers)
                 if (owned.get() == t) owned.reset();
@@ -380,19 +404,19 @@ void HttpWorker::Run() {
         std::erase(mTransfers, nullptr);
         for (auto& t : mTransfers) {
             if (!t->call->streaming || Flush(*t)) continue;
-            curl_multi_remove_handle(multi, t->easy);
+            LibCurl().multi_remove_handle(multi, t->easy);
             FinishTransfer(*t, CURLE_WRITE_ERROR);
             t.reset();
         }
         std::erase(mTransfers, nullptr);
 
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        LibCurl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
 
     // Shutdown: nothing in flight reports anything any more.
     for (auto& t : mTransfers) {
         t->call->closed.store(true);
-        curl_multi_remove_handle(multi, t->easy);
+        LibCurl().multi_remove_handle(multi, t->easy);
     }
     mTransfers.clear();
     std::lock_guard lock(mMutex);

@@ -38,13 +38,13 @@ Material::Material(std::shared_ptr<Shader> shader) : Object("Material"), mShader
 
 Material::Material(const Material& source)
     : Object(source.GetName()),
-      renderQueue(source.renderQueue),
       mShader(source.mShader),
       mFloats(source.mFloats),
       mColors(source.mColors),
       mVectors(source.mVectors),
       mTextures(source.mTextures),
-      mKeywords(source.mKeywords) {}
+      mKeywords(source.mKeywords),
+      mRenderQueue(source.mRenderQueue) {}
 
 std::shared_ptr<Material> Material::FromDocument(const nlohmann::json& value, const ObjectResolver& refs) {
     if (!value.is_object()) throw SceneDocumentError("a material must be a JSON object");
@@ -53,7 +53,7 @@ std::shared_ptr<Material> Material::FromDocument(const nlohmann::json& value, co
     auto m = std::make_shared<Material>(shader);
     std::string name;
     if (ReadField(value, "name", name)) m->SetName(name);
-    ReadField(value, "renderQueue", m->renderQueue);
+    ReadField(value, "renderQueue", m->mRenderQueue);
     EachMember(value, "floats", [&](const std::string& k, const nlohmann::json& v) {
         if (!v.is_number()) throw SceneDocumentError("material float '" + k + "' must be a number");
         m->SetFloat(k, v.get<float>());
@@ -83,7 +83,14 @@ std::shared_ptr<Material> Material::FromDocument(const nlohmann::json& value, co
 }
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
-    if (shader) mShader = std::move(shader);
+    if (!shader) return;
+    mShader = std::move(shader);
+    ++mVersion;
+}
+
+void Material::SetRenderQueue(int queue) {
+    mRenderQueue = queue;
+    ++mVersion;
 }
 
 bool Material::HasProperty(const std::string& name) const {
@@ -91,11 +98,20 @@ bool Material::HasProperty(const std::string& name) const {
 }
 
 float Material::GetFloat(const std::string& name) const { return Lookup(mFloats, name, 0.0f); }
-void Material::SetFloat(const std::string& name, float value) { mFloats[name] = value; }
+void Material::SetFloat(const std::string& name, float value) {
+    mFloats[name] = value;
+    ++mVersion;
+}
 glm::vec4 Material::GetColor(const std::string& name) const { return Lookup(mColors, name, DefaultColor(name)); }
-void Material::SetColor(const std::string& name, const glm::vec4& value) { mColors[name] = value; }
+void Material::SetColor(const std::string& name, const glm::vec4& value) {
+    mColors[name] = value;
+    ++mVersion;
+}
 glm::vec4 Material::GetVector(const std::string& name) const { return Lookup(mVectors, name, glm::vec4(0.0f)); }
-void Material::SetVector(const std::string& name, const glm::vec4& value) { mVectors[name] = value; }
+void Material::SetVector(const std::string& name, const glm::vec4& value) {
+    mVectors[name] = value;
+    ++mVersion;
+}
 
 std::shared_ptr<Texture2D> Material::GetTexture(const std::string& name) const {
     auto it = mTextures.find(name);
@@ -103,27 +119,39 @@ std::shared_ptr<Texture2D> Material::GetTexture(const std::string& name) const {
 }
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture2D> texture) {
     mTextures[name].texture = std::move(texture);
+    ++mVersion;
 }
 glm::vec2 Material::GetTextureScale(const std::string& name) const {
     auto it = mTextures.find(name);
     return it == mTextures.end() ? glm::vec2(1.0f) : it->second.scale;
 }
-void Material::SetTextureScale(const std::string& name, glm::vec2 scale) { mTextures[name].scale = scale; }
+void Material::SetTextureScale(const std::string& name, glm::vec2 scale) {
+    mTextures[name].scale = scale;
+    ++mVersion;
+}
 glm::vec2 Material::GetTextureOffset(const std::string& name) const {
     auto it = mTextures.find(name);
     return it == mTextures.end() ? glm::vec2(0.0f) : it->second.offset;
 }
-void Material::SetTextureOffset(const std::string& name, glm::vec2 offset) { mTextures[name].offset = offset; }
+void Material::SetTextureOffset(const std::string& name, glm::vec2 offset) {
+    mTextures[name].offset = offset;
+    ++mVersion;
+}
 
 void Material::EnableKeyword(const std::string& keyword) {
-    if (!IsKeywordEnabled(keyword)) mKeywords.push_back(keyword);
+    if (IsKeywordEnabled(keyword)) return;
+    mKeywords.push_back(keyword);
+    ++mVersion;
 }
-void Material::DisableKeyword(const std::string& keyword) { std::erase(mKeywords, keyword); }
+void Material::DisableKeyword(const std::string& keyword) {
+    if (std::erase(mKeywords, keyword) > 0) ++mVersion;
+}
 bool Material::IsKeywordEnabled(const std::string& keyword) const {
     return std::find(mKeywords.begin(), mKeywords.end(), keyword) != mKeywords.end();
 }
 void Material::SetShaderKeywords(std::vector<std::string> keywords) {
     mKeywords.clear();
+    ++mVersion;
     for (auto& k : keywords) EnableKeyword(k);
 }
 
@@ -134,7 +162,8 @@ void Material::CopyPropertiesFromMaterial(const Material& other) {
     mVectors = other.mVectors;
     mTextures = other.mTextures;
     mKeywords = other.mKeywords;
-    renderQueue = other.renderQueue;
+    mRenderQueue = other.mRenderQueue;
+    ++mVersion;
 }
 
 }  // namespace gs

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,7 +78,12 @@ public:
     void CopyPropertiesFromMaterial(const Material& other);
 
     // -1: the shader's own queue.
-    int renderQueue = -1;
+    int renderQueue() const { return mRenderQueue; }
+    void SetRenderQueue(int queue);
+
+    // Counts the changes made to this material (shader, values, keywords,
+    // queue), so that a holder of a copy knows when to copy again.
+    std::uint64_t version() const { return mVersion; }
 
     // Every property name set, by kind (for drawing and inspection).
     const std::map<std::string, float, std::less<>>& floats() const { return mFloats; }
@@ -97,6 +103,8 @@ private:
     std::map<std::string, glm::vec4, std::less<>> mVectors;
     std::map<std::string, TextureSlot, std::less<>> mTextures;
     std::vector<std::string> mKeywords;
+    int mRenderQueue = -1;
+    std::uint64_t mVersion = 0;
 };
 
 }  // namespace gs

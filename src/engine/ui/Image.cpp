@@ -1,7 +1,6 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -16,28 +15,6 @@
 namespace gs {
 
 namespace {
-template <class E, std::size_t N>
-bool ReadNamed(const nlohmann::json& f, const char* field, const std::array<const char*, N>& names, E& out) {
-    auto it = f.find(field);
-    if (it == f.end() || it->is_null()) return false;
-    if (it->is_number_integer() && it->template get<long long>() >= 0 && it->template get<long long>() < static_cast<long long>(N)) {
-        out = static_cast<E>(it->template get<int>());
-        return true;
-    }
-    if (it->is_string()) {
-        std::string name = it->template get<std::string>();
-        for (std::size_t i = 0; i < N; ++i)
-            if (name == names[i]) {
-                out = static_cast<E>(i);
-                return true;
-            }
-    }
-    throw SceneDocumentError(std::string("field '") + field + "' names no " + field + ": " + it->dump());
-}
-
-constexpr std::array<const char*, 4> kTypes{"Simple", "Sliced", "Tiled", "Filled"};
-constexpr std::array<const char*, 5> kFillMethods{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"};
-
 // Most quads a tiled image makes (about 64000 vertices); beyond it the
 // tiles grow.
 constexpr long long kMaxTiles = 16000;
@@ -46,10 +23,10 @@ constexpr long long kMaxTiles = 16000;
 void Image::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
     Graphic::ApplyFields(f, refs);
     if (auto s = f.find("sprite"); s != f.end()) SetSprite(refs.ResolveAssetAs<Sprite>(*s, "sprite"));
-    ReadNamed(f, "type", kTypes, mType);
+    ReadNamedEnumField(f, "type", mType, {"Simple", "Sliced", "Tiled", "Filled"});
     float amount = mFillAmount;
     if (ReadField(f, "fillAmount", amount)) SetFillAmount(amount);
-    ReadNamed(f, "fillMethod", kFillMethods, mFillMethod);
+    ReadNamedEnumField(f, "fillMethod", mFillMethod, {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"});
     int origin = mFillOrigin;
     if (ReadField(f, "fillOrigin", origin)) {
         if (origin < 0 || origin > 3) throw SceneDocumentError("field 'fillOrigin' must be 0 to 3");

@@ -6,7 +6,9 @@ namespace gs {
 
 std::shared_ptr<Material> StencilMaterial::For(const std::shared_ptr<Material>& base, const Settings& s) {
     if (!base) return nullptr;
-    if (!mMade || mBase.lock() != base) {
+    const bool sameBase = mMade && mBase.lock() == base;
+    if (sameBase && base->version() == mBaseVersion && mMade->version() == mMadeVersion && s == mSettings) return mMade;
+    if (!sameBase) {
         mMade = std::make_shared<Material>(*base);
         mBase = base;
     } else {
@@ -22,6 +24,9 @@ std::shared_ptr<Material> StencilMaterial::For(const std::shared_ptr<Material>& 
     // Only a mask that writes drops its see-through pixels, so that its
     // shape is where its graphic shows.
     mMade->SetInt("_UseUIAlphaClip", s.op != Keep && s.writeMask > 0 ? 1 : 0);
+    mBaseVersion = base->version();
+    mMadeVersion = mMade->version();
+    mSettings = s;
     return mMade;
 }
 

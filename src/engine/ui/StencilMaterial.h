@@ -3,13 +3,15 @@
 // material with the stencil values set by name ("_Stencil", "_StencilOp",
 // "_StencilComp", "_StencilReadMask", "_StencilWriteMask", "_ColorMask",
 // "_UseUIAlphaClip"). One copy per holder, made when first asked for and
-// again when the source material changes; its other values follow the
-// source at every ask, so a value set on the graphic's own material still
-// shows.
+// again when the holder's material is another one; its other values follow
+// the source, so a value set on the graphic's own material still shows. They
+// are copied again only when the source, the copy or the settings changed
+// since the last ask (Material::version), as the masks ask every frame.
 //
 // Headless the values draw nothing by themselves: they say what a stencil
 // buffer would do, for scripts and tests to read. The frame capture clips
 // by the masks' shapes instead (Graphic::StencilMasks).
+#include <cstdint>
 #include <memory>
 
 namespace gs {
@@ -38,6 +40,10 @@ public:
 private:
     std::weak_ptr<Material> mBase;
     std::shared_ptr<Material> mMade;
+    // What the copy was last made from.
+    std::uint64_t mBaseVersion = 0;
+    std::uint64_t mMadeVersion = 0;
+    Settings mSettings;
 };
 
 }  // namespace gs

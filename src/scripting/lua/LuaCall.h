@@ -75,15 +75,26 @@ bool Call(lua_State* L, const LuaRef& fn, Args&&... args) {
 // reporting as Call.
 void PinMessageHandler(lua_State* L);
 
+// Many calls in a row from one C++ frame can share one message handler:
+// PushMessageHandler once, then CallWithHandler for each call with the
+// handler's index. The caller has made room (lua_checkstack) for the function
+// and its arguments. Same reporting as Call.
+inline void PushMessageHandler(lua_State* L) { lua_pushcfunction(L, &detail::MessageHandler); }
+
+template <class... Args>
+[[gnu::always_inline]] inline bool CallWithHandler(lua_State* L, int handler, const LuaRef& fn, Args&&... args) {
+    fn.Push(L);
+    (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
+    if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 0, handler) == LUA_OK) return true;
+    detail::ReportTopError(L);
+    return false;
+}
+
 template <class... Args>
 bool CallFromHost(lua_State* L, const LuaRef& fn, Args&&... args) {
     static_assert(sizeof...(Args) <= detail::kMaxCallArgs, "more arguments than the guaranteed stack holds");
     assert(lua_tocfunction(L, 1) == &detail::MessageHandler);
-    fn.Push(L);
-    (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
-    if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 0, 1) == LUA_OK) return true;
-    detail::ReportTopError(L);
-    return false;
+    return CallWithHandler(L, 1, fn, std::forward<Args>(args)...);
 }
 
 // Calls fn(args...) and converts its first result to R. nullopt when the

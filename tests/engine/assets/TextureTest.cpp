@@ -53,6 +53,40 @@ TEST(PngImage, DecodesRgbaBottomRowFirst) {
     EXPECT_EQ(img.rgba, bottomFirst);
 }
 
+// Encoding keeps every byte, the alpha included, and writes the top row first
+// as PNG stores it.
+TEST(PngImage, EncodesWhatDecodeReadsBack) {
+    PngImage img{3, 2, {}};
+    for (int i = 0; i < 3 * 2 * 4; ++i) img.rgba.push_back(static_cast<std::uint8_t>(i * 11));  // alpha 33, 77, ...
+    std::string bytes, error;
+    ASSERT_TRUE(PngImage::Encode(img, bytes, error)) << error;
+    PngImage back;
+    ASSERT_TRUE(PngImage::Decode(bytes, back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, img.rgba);
+    PngImage redOverBlue;
+    ASSERT_TRUE(PngImage::Decode(EncodePng(2, 2, kRedOverBlue), redOverBlue, error)) << error;
+    ASSERT_TRUE(PngImage::Encode(redOverBlue, bytes, error)) << error;
+    EXPECT_EQ(bytes, EncodePng(2, 2, kRedOverBlue));
+
+    const struct {
+        const char* what;
+        PngImage image;
+    } bad[] = {
+        {"no pixels", PngImage{0, 0, {}}},
+        {"too few bytes", PngImage{2, 2, std::vector<std::uint8_t>(15)}},
+        {"negative", PngImage{-2, -2, std::vector<std::uint8_t>(16)}},
+        {"too wide", PngImage{PngImage::kMaxSide + 1, 1, std::vector<std::uint8_t>((PngImage::kMaxSide + 1) * 4)}},
+    };
+    for (const auto& c : bad) {
+        error.clear();
+        EXPECT_FALSE(PngImage::Encode(c.image, bytes, error)) << c.what;
+        EXPECT_NE(error.find("pixels"), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(bytes.empty()) << c.what;
+    }
+}
+
 TEST(PngImage, BadPicturesAreRefusedWithAReason) {
     std::string good = EncodePng(2, 2, kRedOverBlue);
     const struct {

@@ -76,7 +76,7 @@ TEST(Material, FromADocument) {
     EXPECT_EQ(m->GetTextureScale("_MainTex"), glm::vec2(2));
     EXPECT_EQ(m->GetTextureOffset("_MainTex"), glm::vec2(0.5f, 0));
     EXPECT_TRUE(m->IsKeywordEnabled("GRAY_ON"));
-    EXPECT_EQ(m->renderQueue, 3100);
+    EXPECT_EQ(m->renderQueue(), 3100);
     EXPECT_EQ(Material::FromDocument(nlohmann::json::object(), refs)->shader()->GetName(), "UI/Default");
 
     for (const char* bad : {R"([])", R"({"shader": 1})", R"({"floats": {"_X": "one"}})", R"({"colors": {"_C": [1, 2]}})",

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/JsonFields.h"
+#include "engine/core/ObjectResolver.h"
 #include "engine/core/Screen.h"
 #include "engine/EngineTestUtil.h"
 #include "engine/ui/Canvas.h"
@@ -177,6 +179,27 @@ TEST_F(ImageTest, RadialFillsSweepFromTheirOrigin) {
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(c.towards[i], std::abs(centre[i]) < 1e-3f ? 0.0f : std::copysign(1.0f, centre[i]))
                 << int(c.method) << " " << c.origin << " axis " << i << " centroid " << centre.x << ", " << centre.y;
+    }
+}
+
+// "type" and "fillMethod" are read as a value name or a number; anything else
+// is refused and leaves the image as it was.
+TEST_F(ImageTest, EnumFieldsTakeANameOrANumber) {
+    ObjectResolver refs({}, true);
+    auto apply = [&](const char* fields) { image->ApplyFields(nlohmann::json::parse(fields), refs); };
+    apply(R"({"type": "Filled", "fillMethod": "Radial180"})");
+    EXPECT_EQ(image->type(), Image::Type::Filled);
+    EXPECT_EQ(image->fillMethod(), Image::FillMethod::Radial180);
+    apply(R"({"type": 1, "fillMethod": 4})");
+    EXPECT_EQ(image->type(), Image::Type::Sliced);
+    EXPECT_EQ(image->fillMethod(), Image::FillMethod::Radial360);
+    apply(R"({"type": null})");  // null leaves it
+    EXPECT_EQ(image->type(), Image::Type::Sliced);
+    for (const char* bad : {R"({"type": "Stretched"})", R"({"type": "filled"})", R"({"type": 4})", R"({"type": -1})",
+                            R"({"type": true})", R"({"fillMethod": "Radial360 "})", R"({"fillMethod": 5})"}) {
+        EXPECT_THROW(apply(bad), SceneDocumentError) << bad;
+        EXPECT_EQ(image->type(), Image::Type::Sliced) << bad;
+        EXPECT_EQ(image->fillMethod(), Image::FillMethod::Radial360) << bad;
     }
 }
 

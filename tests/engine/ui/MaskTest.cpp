@@ -4,6 +4,9 @@
 // masks clipping to where they overlap, less their padding.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/render/Material.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIRaycaster.h"
@@ -141,6 +144,65 @@ TEST_F(MaskTest, RectangleMasksClipToWhereTheyOverlap) {
     auto none = item->ClipRect();
     ASSERT_TRUE(none);
     EXPECT_EQ(none->z, 0.0f);
+}
+
+// Every kind of change to the source after the first ask shows in the copy at
+// the next one, and so does a change of the settings; a value set on the copy
+// itself gives way to the source's again.
+TEST(StencilMaterial, FollowsEveryChangeOfItsSource) {
+    StencilMaterial stencil;
+    auto base = std::make_shared<Material>("UI/Default");
+    const StencilMaterial::Settings settings{1, StencilMaterial::Replace, StencilMaterial::Always, 15, 255, 255};
+    const auto made = stencil.For(base, settings);
+    ASSERT_NE(made, nullptr);
+    auto texture = std::make_shared<Texture2D>("t", 1, 1, std::vector<std::uint8_t>(4));
+    auto other = std::make_shared<Material>("Custom/Other");
+    other->SetFloat("_Other", 7);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const Material&)> shows;
+    } cases[] = {
+        {"float", [&] { base->SetFloat("_Cutoff", 0.5f); },
+         [](const Material& m) { return m.GetFloat("_Cutoff") == 0.5f; }},
+        {"colour", [&] { base->SetColor({1, 0, 0, 1}); },
+         [](const Material& m) { return m.color() == glm::vec4(1, 0, 0, 1); }},
+        {"vector", [&] { base->SetVector("_V", {1, 2, 3, 4}); },
+         [](const Material& m) { return m.GetVector("_V") == glm::vec4(1, 2, 3, 4); }},
+        {"texture", [&] { base->SetTexture("_MainTex", texture); },
+         [&](const Material& m) { return m.mainTexture() == texture; }},
+        {"scale", [&] { base->SetTextureScale("_MainTex", {2, 2}); },
+         [](const Material& m) { return m.GetTextureScale("_MainTex") == glm::vec2(2, 2); }},
+        {"offset", [&] { base->SetTextureOffset("_MainTex", {1, 0}); },
+         [](const Material& m) { return m.GetTextureOffset("_MainTex") == glm::vec2(1, 0); }},
+        {"keyword on", [&] { base->EnableKeyword("GRAY_ON"); },
+         [](const Material& m) { return m.IsKeywordEnabled("GRAY_ON"); }},
+        {"keyword off", [&] { base->DisableKeyword("GRAY_ON"); },
+         [](const Material& m) { return !m.IsKeywordEnabled("GRAY_ON"); }},
+        {"keywords", [&] { base->SetShaderKeywords({"A", "B"}); },
+         [](const Material& m) { return m.shaderKeywords() == std::vector<std::string>{"A", "B"}; }},
+        {"queue", [&] { base->SetRenderQueue(3000); }, [](const Material& m) { return m.renderQueue() == 3000; }},
+        {"shader", [&] { base->SetShader(Shader::Find("Custom/Fade")); },
+         [](const Material& m) { return m.shader()->GetName() == "Custom/Fade"; }},
+        {"copied", [&] { base->CopyPropertiesFromMaterial(*other); },
+         [](const Material& m) { return m.GetFloat("_Other") == 7; }},
+        {"the copy's own", [&] { made->SetFloat("_Other", 1); },
+         [](const Material& m) { return m.GetFloat("_Other") == 7; }},
+        {"the copy's stencil", [&] { made->SetInt("_Stencil", 9); },
+         [](const Material& m) { return m.GetInt("_Stencil") == 1; }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        EXPECT_EQ(stencil.For(base, settings), made) << c.what;  // the same copy, made once
+        EXPECT_TRUE(c.shows(*made)) << c.what;
+        EXPECT_EQ(made->GetInt("_StencilOp"), StencilMaterial::Replace) << c.what;
+    }
+    auto keep = settings;
+    keep.op = StencilMaterial::Keep;
+    stencil.For(base, keep);
+    EXPECT_EQ(made->GetInt("_StencilOp"), StencilMaterial::Keep);
+    EXPECT_EQ(made->GetInt("_UseUIAlphaClip"), 0);
+    EXPECT_NE(stencil.For(other, keep), made);  // another source, another copy
 }
 
 }  // namespace
