@@ -19,6 +19,7 @@
 
 #include "engine/assets/AssetPack.h"
 #include "engine/assets/SourceTree.h"
+#include "engine/core/AsciiCase.h"
 #include "engine/core/JsonText.h"
 #include "shell/ScriptCipher.h"
 
@@ -39,16 +40,7 @@ std::string ReadAll(const fs::path& p) {
     return out;
 }
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string Rel(const fs::path& p, const fs::path& base) { return p.lexically_relative(base).generic_string(); }
-
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // A link would pack whatever it points at, inside the tree or not: the pack
 // step takes plain files and directories only.
@@ -273,7 +265,7 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
     for (const auto& file : SortedFiles(scripts, true)) {
         auto txt = SourceTree::ScriptPathOf(Rel(file, scripts));
         if (!txt) continue;
-        std::string packPath = Lower("encrypts/" + *txt);
+        std::string packPath = AsciiLower("encrypts/" + *txt);
         std::exception_ptr clash = Claim(claimed, packPath, file);
         std::string objectName = fs::path(*txt).filename().string();
         if (!cipherKey && !clash) {
@@ -306,7 +298,7 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
         std::vector<std::vector<std::string>> depends(dirs.size());  // filled by the jobs
         jobs.clear();
         for (std::size_t k = 0; k < dirs.size(); ++k) {
-            std::string packPath = Lower(Rel(dirs[k], packs));
+            std::string packPath = AsciiLower(Rel(dirs[k], packs));
             std::exception_ptr clash = Claim(claimed, packPath, dirs[k] / "pack.json");
             jobs.push_back({packPath, [dir = dirs[k], clash, deps = &depends[k]] {
                 if (clash) std::rethrow_exception(clash);
@@ -342,7 +334,7 @@ PackReport BuildPackage(const std::string& srcDir, const std::string& outDir, un
     for (const auto& file : SortedFiles(builtin, true)) {
         fs::path target = out / "builtin" / file.lexically_relative(builtin);
         fs::create_directories(target.parent_path());
-        if (EndsWith(file.string(), ".json")) ParseJson(file);
+        if (file.string().ends_with(".json")) ParseJson(file);
         fs::copy_file(file, target, fs::copy_options::overwrite_existing);
     }
     std::sort(report.packs.begin(), report.packs.end());

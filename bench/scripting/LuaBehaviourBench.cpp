@@ -84,8 +84,9 @@ struct Frame1000 {
     }
     void Ours() { gs::World::Main().Tick(); }
     void Anchor() { gs::lua::CallFromHost(L, loop, 1000.0 / 60.0); }
-    // The floor of calling each update from C++: the same 1,000 functions,
-    // one protected call each, with no engine around them.
+    // Each update by a protected call of its own from C++: the same 1,000
+    // functions, one setjmp each, with no engine around them (the frame
+    // runs them under one protected call for the whole run).
     void FromC() {
         for (int i = 0; i < kComponents; ++i) {
             lua_rawgeti(L, LUA_REGISTRYINDEX, fnRefs[i]);
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
     gs::bench::CheckMethod("the Lua loop", anchor);
     gs::bench::PrintTimeRatio("1000 LuaBehaviour updates in one frame vs a Lua loop calling the same functions",
                               gs::bench::TimeRatio(ours, anchor), 1.3);
-    gs::bench::PrintInfoRatio("one protected call per update from C++, no engine / the Lua loop",
+    gs::bench::PrintInfoRatio("a protected call of its own for each update from C++, no engine / the Lua loop",
                               gs::bench::TimeRatio([&] { frame.FromC(); }, anchor));
     gFrame = nullptr;
     return 0;

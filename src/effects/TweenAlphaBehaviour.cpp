@@ -1,6 +1,5 @@
 #include "effects/TweenAlphaBehaviour.h"
 
-#include "engine/animation/ColorTargets.h"
 #include "engine/animation/Tweener.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
@@ -8,42 +7,19 @@
 namespace gs {
 
 void TweenAlphaBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
-    LoopedTweenBehaviour::ApplyFields(f, refs);
-    ReadField(f, "m_IsUI", m_IsUI);
+    ColorTargetTweenBehaviour::ApplyFields(f, refs);
     ReadField(f, "m_FromAlpha", m_FromAlpha);
     ReadField(f, "m_ToAlpha", m_ToAlpha);
-    ReadNamedEnumField(f, "m_NamedValueColor", m_NamedValueColor, static_cast<int>(NamedValueColor::_TintColor),
-                       NamedValueColorFromName);
-}
-
-void TweenAlphaBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayTween(m_FromAlpha, m_ToAlpha);
-}
-
-void TweenAlphaBehaviour::OnDisable() {
-    if (m_IsAutoPlay) Stop(true);
-}
-
-TweenArgs TweenAlphaBehaviour::Args() {
-    TweenArgs a = LoopedTweenBehaviour::Args();
-    a.isUI = m_IsUI;
-    a.namedColorValue = std::string(NamedValueColorName(m_NamedValueColor));
-    return a;
 }
 
 void TweenAlphaBehaviour::PlayTween(float from, float to) {
-    ResetAlpha(from, m_IsUI);
+    Targets(ColorTargets::Mode::Alpha).SetAlpha(from);
     Tweener::FadeTo(*gameObject(), to, Args());
 }
 
 void TweenAlphaBehaviour::Stop(bool isReset) {
-    if (isReset) ResetAlpha(m_FromAlpha, m_IsUI);
+    if (isReset) Targets(ColorTargets::Mode::Alpha).SetAlpha(m_FromAlpha);
     StopTween();
-}
-
-void TweenAlphaBehaviour::ResetAlpha(float alpha, bool isUI) {
-    ColorTargets(*gameObject(), ColorTargets::Mode::Alpha, isUI, std::string(NamedValueColorName(m_NamedValueColor)))
-        .SetAlpha(alpha);
 }
 
 }  // namespace gs

@@ -7,28 +7,22 @@
 
 namespace gs {
 
-class TweenAlphaBehaviour : public LoopedTweenBehaviour {
+class TweenAlphaBehaviour : public ColorTargetTweenBehaviour {
 public:
     static constexpr std::string_view kTypeName = "TweenAlphaBehaviour";
     std::string_view TypeName() const override { return kTypeName; }
-    // Fields: the family's, m_IsUI, m_FromAlpha, m_ToAlpha, m_NamedValueColor
-    // (number or name).
+    // Fields: those of ColorTargetTweenBehaviour, m_FromAlpha, m_ToAlpha.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
-    bool m_IsUI = true;
     float m_FromAlpha = 0.0f;
     float m_ToAlpha = 0.0f;
-    NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
 
     // Alpha = from at once, then the fade to `to`.
     void PlayTween(float from, float to);
-    void PlayForward() { PlayTween(m_FromAlpha, m_ToAlpha); }
+    void PlayForward() override { PlayTween(m_FromAlpha, m_ToAlpha); }
     void PlayRevert() { PlayTween(m_ToAlpha, m_FromAlpha); }
     // With isReset the alpha goes back to m_FromAlpha; the fade stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
     void SetAutoPlay(bool autoPlay) { m_IsAutoPlay = autoPlay; }
     void SetAlphaFrom(float alpha) { m_FromAlpha = alpha; }
@@ -40,12 +34,6 @@ public:
     using TweenBehaviour::GetTweenName;
     using TweenBehaviour::RegisterTweenFinishEvent;
     using TweenBehaviour::UnRegisterTweenFinishEvent;
-
-protected:
-    TweenArgs Args() override;
-
-private:
-    void ResetAlpha(float alpha, bool isUI);
 };
 
 }  // namespace gs

@@ -14,6 +14,14 @@ void TweenBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver&)
     ReadField(f, "m_IsAutoPlay", m_IsAutoPlay);
 }
 
+void TweenBehaviour::OnEnable() {
+    if (m_IsAutoPlay) PlayForward();
+}
+
+void TweenBehaviour::OnDisable() {
+    if (m_IsAutoPlay) Stop(true);
+}
+
 void TweenBehaviour::OnComplete(std::string_view name) {
     if (FiltersReports() && !name.empty() && name != m_TweenName) return;
     if (m_Callback) m_Callback(m_LuaTable);
@@ -66,6 +74,24 @@ TweenArgs LoopedTweenBehaviour::Args() {
     a.loopType = std::string(TweenLoopName(static_cast<TweenLoop>(m_LoopType)));
     a.loopCount = m_LoopTimes;
     return a;
+}
+
+void ColorTargetTweenBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResolver& refs) {
+    LoopedTweenBehaviour::ApplyFields(f, refs);
+    ReadField(f, "m_IsUI", m_IsUI);
+    ReadNamedEnumField(f, "m_NamedValueColor", m_NamedValueColor, static_cast<int>(NamedValueColor::_TintColor),
+                       NamedValueColorFromName);
+}
+
+TweenArgs ColorTargetTweenBehaviour::Args() {
+    TweenArgs a = LoopedTweenBehaviour::Args();
+    a.isUI = m_IsUI;
+    a.namedColorValue = std::string(NamedValueColorName(m_NamedValueColor));
+    return a;
+}
+
+ColorTargets ColorTargetTweenBehaviour::Targets(ColorTargets::Mode mode) const {
+    return ColorTargets(*gameObject(), mode, m_IsUI, std::string(NamedValueColorName(m_NamedValueColor)));
 }
 
 }  // namespace gs

@@ -11,6 +11,7 @@
 
 #include "effects/TweenCompleteDelete.h"
 #include "effects/TweenLoopType.h"
+#include "engine/animation/ColorTargets.h"
 #include "engine/animation/Easing.h"
 #include "engine/animation/TweenArgs.h"
 #include "engine/core/Component.h"
@@ -24,6 +25,14 @@ public:
     // Fields: m_TweenName, m_EaseType (a curve's number or name),
     // m_DelayTime, m_Duration, m_IsAutoPlay.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+    // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The start state at once, then the tween to the end state.
+    virtual void PlayForward() = 0;
+    // The tween stops; with isReset the start state is put back.
+    virtual void Stop(bool isReset) = 0;
 
     std::string m_TweenName = "default";
     EaseType m_EaseType = EaseType::Linear;
@@ -70,6 +79,24 @@ public:
 
 protected:
     TweenArgs Args() override;
+};
+
+// The members that change the colour of their object's targets: m_IsUI and
+// m_NamedValueColor choose them (ColorTargets has the rules), both for the
+// start state and for the facility.
+class ColorTargetTweenBehaviour : public LoopedTweenBehaviour {
+public:
+    // Fields: those of LoopedTweenBehaviour, m_IsUI, m_NamedValueColor
+    // (number or name).
+    void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
+
+    bool m_IsUI = true;
+    NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
+
+protected:
+    TweenArgs Args() override;
+    // The targets as they stand now.
+    ColorTargets Targets(ColorTargets::Mode mode) const;
 };
 
 }  // namespace gs

@@ -10,34 +10,23 @@
 
 namespace gs {
 
-class TweenColorBehaviour : public LoopedTweenBehaviour {
+class TweenColorBehaviour : public ColorTargetTweenBehaviour {
 public:
     static constexpr std::string_view kTypeName = "TweenColorBehaviour";
     std::string_view TypeName() const override { return kTypeName; }
-    // Fields: the family's, m_IsUI, m_NamedValueColor (number or name),
-    // m_FromColor, m_ToColor ([r, g, b, a]).
+    // Fields: those of ColorTargetTweenBehaviour, m_FromColor, m_ToColor
+    // ([r, g, b, a]).
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
-    bool m_IsUI = true;
-    NamedValueColor m_NamedValueColor = NamedValueColor::_Color;
     glm::vec4 m_FromColor{0.0f};
     glm::vec4 m_ToColor{0.0f};
 
     // Colour = from at once, then the change to `to`.
     void PlayTween(const glm::vec4& from, const glm::vec4& to);
-    void PlayForward() { PlayTween(m_FromColor, m_ToColor); }
+    void PlayForward() override { PlayTween(m_FromColor, m_ToColor); }
     void PlayRevert() { PlayTween(m_ToColor, m_FromColor); }
     // With isReset the colour goes back to m_FromColor; the tween stops.
-    void Stop(bool isReset);
-
-protected:
-    TweenArgs Args() override;
-
-private:
-    void ResetColor(const glm::vec4& color, bool isUI);
+    void Stop(bool isReset) override;
 };
 
 }  // namespace gs

@@ -13,14 +13,6 @@ void TweenPositionBehaviour::ApplyFields(const nlohmann::json& f, const ObjectRe
     ReadField(f, "m_IsRelative", m_IsRelative);
 }
 
-void TweenPositionBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayForward();
-}
-
-void TweenPositionBehaviour::OnDisable() {
-    if (m_IsAutoPlay) Stop(true);
-}
-
 glm::vec3 TweenPositionBehaviour::Base() const { return m_IsRelative ? transform()->localPosition : glm::vec3(0.0f); }
 
 void TweenPositionBehaviour::PlayForward() {

@@ -14,9 +14,6 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_FromPosition, m_ToPosition, m_IsRelative.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: PlayForward on enable, Stop(true) on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
     glm::vec3 m_FromPosition{0.0f};
     glm::vec3 m_ToPosition{0.0f};
@@ -24,11 +21,11 @@ public:
 
     // Local position = from at once, then the move to `to` (local).
     void PlayTween(const glm::vec3& from, const glm::vec3& to);
-    void PlayForward();
+    void PlayForward() override;
     void PlayRevert();
     // With isReset the local position goes back to m_FromPosition, taken as
     // a position even in relative mode; the tween stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
     void SetFromPosition(const glm::vec3& v) { m_FromPosition = v; }
     void SetToPosition(const glm::vec3& v) { m_ToPosition = v; }

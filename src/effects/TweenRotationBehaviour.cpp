@@ -12,14 +12,6 @@ void TweenRotationBehaviour::ApplyFields(const nlohmann::json& f, const ObjectRe
     ReadField(f, "m_ToAngle", m_ToAngle);
 }
 
-void TweenRotationBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayTween(m_FromAngle, m_ToAngle);
-}
-
-void TweenRotationBehaviour::OnDisable() {
-    if (m_IsAutoPlay) Stop(true);
-}
-
 void TweenRotationBehaviour::PlayTween(const glm::vec3& from, const glm::vec3& to) {
     transform()->SetLocalEulerAngles(from);
     Tweener::RotateTo(*gameObject(), to, Args());

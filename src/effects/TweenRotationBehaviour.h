@@ -13,19 +13,16 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_FromAngle, m_ToAngle.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
     glm::vec3 m_FromAngle{0.0f};
     glm::vec3 m_ToAngle{0.0f};
 
     // Local Euler angles = from at once, then the rotation to `to` (local).
     void PlayTween(const glm::vec3& from, const glm::vec3& to);
-    void PlayForward() { PlayTween(m_FromAngle, m_ToAngle); }
+    void PlayForward() override { PlayTween(m_FromAngle, m_ToAngle); }
     void PlayRevert() { PlayTween(m_ToAngle, m_FromAngle); }
     // With isReset the angles go back to m_FromAngle; the tween stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
     void SetDuration(float duration) { m_Duration = duration; }
     void SetDelayTime(float delay) { m_DelayTime = delay; }

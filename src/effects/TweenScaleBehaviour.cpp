@@ -12,14 +12,6 @@ void TweenScaleBehaviour::ApplyFields(const nlohmann::json& f, const ObjectResol
     ReadField(f, "m_ToScale", m_ToScale);
 }
 
-void TweenScaleBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayTween(m_FromScale, m_ToScale);
-}
-
-void TweenScaleBehaviour::OnDisable() {
-    if (m_IsAutoPlay) Stop(true);
-}
-
 void TweenScaleBehaviour::PlayTween(const glm::vec3& from, const glm::vec3& to) {
     transform()->localScale = from;
     Tweener::ScaleTo(*gameObject(), to, Args());

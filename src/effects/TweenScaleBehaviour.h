@@ -13,19 +13,16 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's, m_FromScale, m_ToScale.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: plays forwards on enable, stops and resets on disable.
-    void OnEnable() override;
-    void OnDisable() override;
 
     glm::vec3 m_FromScale{0.0f};
     glm::vec3 m_ToScale{0.0f};
 
     // Local scale = from at once, then the tween to `to`.
     void PlayTween(const glm::vec3& from, const glm::vec3& to);
-    void PlayForward() { PlayTween(m_FromScale, m_ToScale); }
+    void PlayForward() override { PlayTween(m_FromScale, m_ToScale); }
     void PlayRevert() { PlayTween(m_ToScale, m_FromScale); }
     // With isReset the scale goes back to m_FromScale; the tween stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
     void SetFromScale(const glm::vec3& v) { m_FromScale = v; }
     void SetToScale(const glm::vec3& v) { m_ToScale = v; }

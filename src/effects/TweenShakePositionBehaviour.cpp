@@ -12,10 +12,6 @@ void TweenShakePositionBehaviour::ApplyFields(const nlohmann::json& f, const Obj
     ReadField(f, "m_Position", m_Position);
 }
 
-void TweenShakePositionBehaviour::OnEnable() {
-    if (m_IsAutoPlay) PlayTween(m_Amount);
-}
-
 void TweenShakePositionBehaviour::OnDisable() { Stop(false); }
 
 void TweenShakePositionBehaviour::Start() { m_Position = transform()->localPosition; }

@@ -15,8 +15,7 @@ public:
     std::string_view TypeName() const override { return kTypeName; }
     // Fields: the family's (no loop), m_Amount, m_Position.
     void ApplyFields(const nlohmann::json& fields, const ObjectResolver& refs) override;
-    // With m_IsAutoPlay: plays on enable. Disabling always stops.
-    void OnEnable() override;
+    // Disabling always stops (and so puts the object back).
     void OnDisable() override;
     // Records the local position as the rest position.
     void Start() override;
@@ -26,9 +25,9 @@ public:
 
     // A shake of `amount` (local space).
     void PlayTween(const glm::vec3& amount);
-    void PlayForward() { PlayTween(m_Amount); }
+    void PlayForward() override { PlayTween(m_Amount); }
     // Back to m_Position whatever isReset says; the shake stops.
-    void Stop(bool isReset);
+    void Stop(bool isReset) override;
 
 protected:
     bool FiltersReports() const override { return false; }

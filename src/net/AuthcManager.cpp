@@ -193,6 +193,9 @@ void AuthcManager::DeliverRecords() {
     const std::unique_ptr<bool, void (*)(bool*)> done(&mDelivering, [](bool* d) { *d = false; });
     for (auto& b : mReceiveQueue.TakeAll()) mReceiving.push_back(std::move(b));
     if (mReceiving.empty()) return;
+    if (mPort) mPort->BeginRecords();
+    const std::unique_ptr<ProtocolScriptPort, void (*)(ProtocolScriptPort*)> ended(
+        mPort.get(), [](ProtocolScriptPort* p) { p->EndRecords(); });
     const uint64_t clears = mClears.load();
     // The clock is read every stride records: the stride doubles while
     // records are quick and halves when they are slow, so the budget holds

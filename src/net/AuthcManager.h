@@ -16,7 +16,8 @@
 // one receive at once, they enter the receive queue under one lock, and Run
 // lends each record to the port where it lies (DispatchFromBatch): the script
 // port hands it to Lua without a copy, the batch kept alive by one Lua value
-// for all its records. Run
+// for all its records, and what the calls share (the message handler, that
+// value) is made ready once per Run (BeginRecords, EndRecords). Run
 // delivers records for at most the frame budget (at least one a frame) and
 // keeps the rest, in order, for the next frames; each session's undelivered
 // records are bounded (Options::receiveLimit), the session reading no more

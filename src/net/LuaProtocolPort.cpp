@@ -72,19 +72,40 @@ LuaProtocolPort::~LuaProtocolPort() {
     }
 }
 
+void LuaProtocolPort::BeginRecords() {
+    lua_State* L = mLuaEnv;
+    // Room for the handler, the holder, and a call's function, table and record.
+    if (!mDispatchProtocol || mHandler || !lua_checkstack(L, 5)) return;
+    mHandler = lua_gettop(L) + 1;
+    gs::lua::PushMessageHandler(L);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, this);
+}
+
+void LuaProtocolPort::EndRecords() {
+    if (!mHandler) return;
+    lua_settop(mLuaEnv, mHandler - 1);
+    mHandler = 0;
+}
+
 void LuaProtocolPort::DispatchFromBatch(Protocol& pro, const std::shared_ptr<void>& batch) {
     if (!mDispatchProtocol) return;
+    if (!mHandler) {
+        BeginRecords();
+        if (!mHandler) return;
+        DispatchFromBatch(pro, batch);
+        EndRecords();
+        return;
+    }
     lua_State* L = mLuaEnv;
-    if (!lua_checkstack(L, 1)) return;
+    const int holder = mHandler + 1;
     if (batch.get() != mBatch) {
         gs::lua::PushHolder(L, batch);
+        lua_pushvalue(L, -1);
         lua_rawsetp(L, LUA_REGISTRYINDEX, this);
+        lua_replace(L, holder);
         mBatch = batch.get();
     }
-    lua_rawgetp(L, LUA_REGISTRYINDEX, this);
-    const int holder = lua_gettop(L);
-    gs::lua::Call(L, mDispatchProtocol, mLuaModule, gs::lua::Lent<Protocol>{pro, holder});
-    lua_settop(L, holder - 1);
+    gs::lua::CallWithHandler(L, mHandler, mDispatchProtocol, mLuaModule, gs::lua::Lent<Protocol>{pro, holder});
 }
 
 void LuaProtocolPort::ExceptionProcess(const AuthcException& e) {

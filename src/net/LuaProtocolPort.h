@@ -34,6 +34,10 @@ public:
     // The same, the script's value lent from the batch: one Lua holder per
     // batch keeps it, so a record costs no copy and no finaliser of its own.
     void DispatchFromBatch(Protocol& pro, const std::shared_ptr<void>& batch) override;
+    // Between these the message handler and the batch's holder stay on the
+    // stack, so a record pushes only the call itself.
+    void BeginRecords() override;
+    void EndRecords() override;
     // ExceptionProcess(module, { code = e.code, message = e.message })
     void ExceptionProcess(const AuthcException& e) override;
 
@@ -47,6 +51,9 @@ private:
     // The batch being delivered; its holder is in the registry under this
     // port's address, so replacing it lets the old one go at once.
     const void* mBatch = nullptr;
+    // While records are bracketed: the stack index of the message handler,
+    // the holder right above it; 0 otherwise.
+    int mHandler = 0;
 };
 
 }  // namespace Authc

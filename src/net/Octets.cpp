@@ -23,6 +23,15 @@ Octets::Octets(int32_t size) {
     }
 }
 
+Octets Octets::ForOverwrite(int32_t size) {
+    Octets o;
+    if (size > 0) {
+        o._buffer = std::make_shared_for_overwrite<uint8_t[]>(static_cast<size_t>(size));
+        o._capacity = size;
+    }
+    return o;
+}
+
 Octets::Octets(const uint8_t* data, int32_t size) : Octets(data, 0, size) {}
 
 Octets::Octets(const uint8_t* data, int32_t pos, int32_t size) {

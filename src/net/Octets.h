@@ -18,6 +18,10 @@ public:
     Octets() = default;
     // Zeroed storage of size bytes, length 0.
     explicit Octets(int32_t size);
+    // Storage of size bytes whose contents are unspecified, length 0: for a
+    // buffer every byte of which is written before it is read (a receive
+    // buffer), where zeroing would be paid for nothing.
+    static Octets ForOverwrite(int32_t size);
     // A copy of the first size bytes of data; length = capacity = size.
     Octets(const uint8_t* data, int32_t size);
     // A copy of the size bytes of data from index pos; length = capacity = size.

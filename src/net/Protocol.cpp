@@ -81,7 +81,7 @@ std::optional<std::string> Protocol::Cut(Authc::Octets& buffer, std::vector<Prot
     }
     if (sliced) {
         // The records own the storage now; the rest starts over in new storage.
-        Authc::Octets rest(buffer.Capacity());
+        Authc::Octets rest = Authc::Octets::ForOverwrite(buffer.Capacity());
         rest.Insert(b + consumed, static_cast<int32_t>(length - consumed));
         rest.Pos(buffer.Pos());
         buffer = std::move(rest);

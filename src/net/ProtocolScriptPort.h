@@ -32,6 +32,11 @@ public:
         (void)batch;
         DispatchProtocol(std::move(pro));
     }
+    // Bracket records handed over in a row (DispatchFromBatch calls between
+    // them, from one C++ frame): a port may make ready once what every record
+    // needs. By default nothing.
+    virtual void BeginRecords() {}
+    virtual void EndRecords() {}
     // One error reported.
     virtual void ExceptionProcess(const AuthcException& e) = 0;
 };

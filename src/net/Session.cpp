@@ -221,8 +221,13 @@ void Session::OnReceive(const std::error_code& ec, size_t n) {
     // A receive that filled its block suggests more is waiting: read in
     // larger blocks (bounded) so that a busy stream costs fewer receives.
     if (filled && receiveAsk < MaxReceiveBlock) receiveAsk = std::min(receiveAsk * 2, MaxReceiveBlock);
+    const size_t cut = records.size();
     Deliver(records);
     records.clear();
+    // A batch handed on takes the vector's storage with it; the next receive
+    // of a busy stream cuts about as many records, so room for them is made
+    // at once instead of by doubling.
+    records.reserve(cut);
     if (bad) {
         Fail(Failure::Protocol, ProtocolErrorCode, "protocol error: " + *bad);
         return;

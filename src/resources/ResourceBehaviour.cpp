@@ -5,23 +5,10 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/SceneManager.h"
 #include "resources/ResourceManager.h"
-#include "shell/LogManager.h"
 
 namespace gs {
 
 namespace {
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
-    if (assetName) {
-        LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + ", asset_name : " + *assetName + "}");
-    } else {
-        LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + "}");
-    }
-}
-
 // The uses an object load has added to pack records, given back if the load
 // is stopped before it has ended.
 struct UseGuard {
@@ -112,7 +99,7 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
             if (request->assetBundle()) request->assetBundle()->Unload(true);
         } else if (!request->assetBundle()) {
             rm.RemoveGameAsset(record);
-            LogMissing(assetPath, assetName);
+            ResourceManager::LogMissing(assetPath, assetName);
             if (assetName && callback) callback(nullptr);
             co_return;
         } else {
@@ -122,7 +109,7 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
     }
     if (!assetName) co_return;
     if (!record->ContainsAsset(*assetName)) {
-        if (EndsWith(assetPath, ".png")) {
+        if (assetPath.ends_with(".png")) {
             auto request = record->mAssetBundle->LoadAllAssetsAsync();
             co_await *request;
             for (const auto& obj : request->allAssets()) {
@@ -138,7 +125,7 @@ Routine ResourceBehaviour::LoadGameAsset(std::string assetPath, std::optional<st
         }
     }
     auto object = record->GetAsset(*assetName);
-    if (!object) LogMissing(assetPath, assetName);
+    if (!object) ResourceManager::LogMissing(assetPath, assetName);
     if (callback) callback(object);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/assets/SceneDocument.h"
 #include "engine/assets/SourceTree.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/AsciiCase.h"
 #include "engine/core/World.h"
 #include "resources/ResourceBehaviour.h"
 #include "shell/Common.h"
@@ -17,30 +18,21 @@
 namespace gs {
 
 namespace {
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string LastComponent(const std::string& path) {
     auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+}  // namespace
 
-void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
+ResourceManager::ResourceManager() { LoadManifest(); }
+
+void ResourceManager::LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName) {
     if (assetName) {
         LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + ", asset_name : " + *assetName + "}");
     } else {
         LogManager::GetInstance().LogError("missing resource {asset_path : " + assetPath + "}");
     }
 }
-}  // namespace
-
-ResourceManager::ResourceManager() { LoadManifest(); }
 
 std::string ResourceManager::PackFilePath(const std::string& assetPath) {
     auto order = Common::ResourceReadOrder(assetPath, LoadUpdateAssetType::AllAsset, false);
@@ -101,7 +93,7 @@ std::shared_ptr<GameAsset> ResourceManager::PrepareGameAsset(const std::string& 
 
 std::shared_ptr<Object> ResourceManager::LoadAssetSyncAtPath(const std::string& path,
                                                              const std::optional<std::string>& assetName) {
-    std::string assetPath = Lower(path);
+    std::string assetPath = AsciiLower(path);
     auto depends = DependenciesOf(assetPath);
     auto record = PrepareGameAsset(assetPath, depends);
     if (record->mStatus == GameAssetStatus::Init) {
@@ -138,7 +130,7 @@ std::shared_ptr<Object> ResourceManager::LoadAssetSyncInBundle(const std::string
     }
     if (!assetName) return nullptr;
     std::shared_ptr<Object> object;
-    if (EndsWith(assetPath, ".png")) {
+    if (assetPath.ends_with(".png")) {
         for (auto& candidate : record->mAssetBundle->LoadAllAssets()) {
             if (candidate->GetName() == *assetName) {
                 object = std::move(candidate);
@@ -250,7 +242,7 @@ ResourceBehaviour* ResourceManager::Runner() {
 void ResourceManager::LoadAsset(const std::string& assetPath, const std::optional<std::string>& assetName,
                                 LoadTaskCallBack func) {
     if (!func) func = &ResourceManager::LoadTaskFinishCallBack;
-    auto task = std::make_shared<LoadTask>(Lower(assetPath), assetName, std::move(func));
+    auto task = std::make_shared<LoadTask>(AsciiLower(assetPath), assetName, std::move(func));
     ResourceBehaviour* runner = Runner();
     if (!runner) return;
     AddLoadTask(task);
@@ -274,7 +266,7 @@ void ResourceManager::LoadScene(const std::string& scenePath, const std::string&
                                 LoadSceneProgressCallBack func) {
     if (mLoadSceneTask.mStatus != TaskStatus::Finished) return;
     mLoadSceneTask.mSceneName = sceneName;
-    mLoadSceneTask.mScenePath = Lower(scenePath);
+    mLoadSceneTask.mScenePath = AsciiLower(scenePath);
     mLoadSceneTask.mProgressCallBack = std::move(func);
     mLoadSceneTask.mStatus = TaskStatus::Start;
     if (ResourceBehaviour* runner = Runner()) {
@@ -341,7 +333,7 @@ std::string ResourceManager::ModuleAssetPath(const std::string& filePath) {
 }
 
 std::string ResourceManager::DescribeScriptSearch(const std::string& filePath) {
-    std::string packPath = Lower(ModuleAssetPath(filePath));
+    std::string packPath = AsciiLower(ModuleAssetPath(filePath));
     std::string inner = Common::PathCombine(Common::GetAssetsInnerPath(true, false), packPath);
     if (auto source = SourceTree::Describe(inner)) return *source;
     return "pack " + packPath + " in " + Common::GetAssetsOutterPath(true, false) + " and in " +

@@ -104,6 +104,8 @@ public:
     // package's.
     static std::shared_ptr<AssetBundle> OpenPack(const std::string& assetPath);
     static std::string PackFilePath(const std::string& assetPath);
+    // The error line for a pack, or an asset of it, that no pack holds.
+    static void LogMissing(const std::string& assetPath, const std::optional<std::string>& assetName);
     // Plain scripts are read in the editor while the writable resources
     // directory is missing or holds nothing but the log.
     static bool ReadsPlainScripts();

@@ -1,5 +1,7 @@
 #include "scripting/LuaBehaviour.h"
 
+#include <cassert>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/SceneDocument.h"
@@ -8,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRunner.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "resources/ResourceManager.h"
@@ -99,6 +102,61 @@ void LuaBehaviour::Update() {
         // The frame loop's own call: the pinned message handler serves it.
         lua::CallFromHost(mLuaEnv, mLuaUpdate, mLuaModule, static_cast<double>(Time::deltaTime()) * 1000.0);
     }
+}
+
+// One protected call for the run; inside it, a plain call for each update,
+// so that a failure unwinds (longjmp) to the protected call. Nothing between
+// the two may hold an object with a destructor: Steps holds only pointers,
+// and the long-press check, which does, is declined to the world.
+class LuaBehaviour::Updates final : public UpdateRunner {
+public:
+    void Run(UpdateRun& run) override {
+        auto* first = static_cast<LuaBehaviour*>(run.Next());
+        if (!first) return;
+        lua_State* L = first->mLuaUpdate.State();
+        if (!L) {
+            // No update of its own (it may still watch long presses).
+            run.Decline();
+            return;
+        }
+        // The frame loop's own call: the pinned message handler serves it.
+        assert(lua_tocfunction(L, 1) == &lua::detail::MessageHandler);
+        for (LuaBehaviour* next = first;;) {
+            lua_pushcfunction(L, &Steps);
+            lua_pushlightuserdata(L, &run);
+            lua_pushlightuserdata(L, next);
+            if (lua_pcall(L, 2, 0, 1) == LUA_OK) return;
+            lua::detail::ReportTopError(L);  // one update failed; the rest of the run goes on
+            next = nullptr;
+        }
+    }
+
+private:
+    // (run, first): updates `first` (when not null), then every component
+    // the run gives, each with "Update"(module, milliseconds).
+    static int Steps(lua_State* L) {
+        auto& run = *static_cast<UpdateRun*>(lua_touserdata(L, 1));
+        auto* b = static_cast<LuaBehaviour*>(lua_touserdata(L, 2));
+        lua_settop(L, 0);
+        const double ms = static_cast<double>(Time::deltaTime()) * 1000.0;
+        for (; b || (b = static_cast<LuaBehaviour*>(run.Next())); b = nullptr) {
+            if (!b->mLongPressEvents.empty() && b->mLuaModule) {
+                run.Decline();
+                return 0;
+            }
+            if (b->mLuaUpdate.State() != L || !b->mLuaModule) continue;
+            b->mLuaUpdate.Push(L);
+            b->mLuaModule.Push(L);
+            lua_pushnumber(L, ms);
+            lua_call(L, 2, 0);
+        }
+        return 0;
+    }
+};
+
+UpdateRunner* LuaBehaviour::Runner() const {
+    static Updates updates;
+    return &updates;
 }
 
 void LuaBehaviour::OnDestroy() {

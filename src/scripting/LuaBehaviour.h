@@ -63,6 +63,11 @@ public:
     void Start() override;
     // The long-press check, then "Update"(module, milliseconds).
     void Update() override;
+    // The frame's updates of consecutive LuaBehaviours run under one
+    // protected call into Lua, not one each: a failing update is reported
+    // (with its traceback) and the ones after it still run. One that watches
+    // long presses is updated on its own (Update()).
+    UpdateRunner* Runner() const override;
     void OnDisable() override;
     // "OnDestroy"(module), then every reference and binding is let go of.
     void OnDestroy() override;
@@ -107,6 +112,8 @@ public:
     std::vector<Injection> mInjections;
 
 private:
+    class Updates;
+
     LuaLongPressEvent* LongPressOf(GameObject* obj);
     void CheckLongPress();
     void CallEach(const std::vector<LuaEvent>& events);

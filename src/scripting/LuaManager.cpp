@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,11 +15,6 @@
 namespace gs {
 
 namespace {
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // An error text on one line, without the traceback: a reload failure is one
 // log line.
 std::string OneLine(std::string text) {
@@ -139,11 +135,11 @@ bool RequireAgain(lua_State* L, const std::string& key, const std::string& what)
 // The keys of package.loaded that name `module`, ignoring case.
 std::vector<std::string> LoadedKeys(lua_State* L, const std::string& module) {
     std::vector<std::string> keys;
-    const std::string want = Lower(module);
+    const std::string want = AsciiLower(module);
     if (!PushLoaded(L)) return keys;
     lua_pushnil(L);
     while (lua_next(L, -2) != 0) {
-        if (lua_type(L, -2) == LUA_TSTRING && Lower(lua_tostring(L, -2)) == want) keys.emplace_back(lua_tostring(L, -2));
+        if (lua_type(L, -2) == LUA_TSTRING && AsciiLower(lua_tostring(L, -2)) == want) keys.emplace_back(lua_tostring(L, -2));
         lua_pop(L, 1);
     }
     lua_pop(L, 1);
@@ -152,10 +148,10 @@ std::vector<std::string> LoadedKeys(lua_State* L, const std::string& module) {
 
 std::vector<LuaBehaviour*> BoundTo(const std::string& scriptPath) {
     std::vector<LuaBehaviour*> out;
-    const std::string want = Lower(scriptPath);
+    const std::string want = AsciiLower(scriptPath);
     for (const auto& root : World::Main().Roots())
         for (LuaBehaviour* lb : root->GetComponentsInChildren<LuaBehaviour>(true))
-            if (lb->GetLuaModule().IsTable() && Lower(lb->mLuaScript) == want) out.push_back(lb);
+            if (lb->GetLuaModule().IsTable() && AsciiLower(lb->mLuaScript) == want) out.push_back(lb);
     return out;
 }
 
@@ -244,9 +240,9 @@ std::vector<std::string> LuaManager::ReloadScripts(const std::vector<std::string
     std::vector<std::string> done;
     std::vector<std::string> seen;
     for (const std::string& path : scriptPaths) {
-        if (std::find(seen.begin(), seen.end(), Lower(path)) != seen.end()) continue;
-        seen.push_back(Lower(path));
-        std::string module = path.size() > 4 && Lower(path.substr(path.size() - 4)) == ".txt"
+        if (std::find(seen.begin(), seen.end(), AsciiLower(path)) != seen.end()) continue;
+        seen.push_back(AsciiLower(path));
+        std::string module = path.size() > 4 && AsciiLower(path.substr(path.size() - 4)) == ".txt"
                                  ? path.substr(0, path.size() - 4)
                                  : path;
         std::replace(module.begin(), module.end(), '/', '.');

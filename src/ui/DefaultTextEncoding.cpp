@@ -2,18 +2,16 @@
 
 #include <iconv.h>
 
-#include <algorithm>
-#include <cctype>
-
+#include "engine/core/AsciiCase.h"
 #include "engine/core/Console.h"
 #include "shell/BuildSettings.h"
 
 namespace gs {
 
 namespace {
-bool IsUtf8(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name == "utf-8" || name == "utf8";
+bool IsUtf8(const std::string& name) {
+    const std::string lower = AsciiLower(name);
+    return lower == "utf-8" || lower == "utf8";
 }
 
 int Utf8Bytes(char16_t u) {

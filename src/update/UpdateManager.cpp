@@ -244,8 +244,14 @@ void UpdateManager::Fail(Failure failure, const std::string& err) {
         if (rule.waitsIn == Status::DownloadPatcher || rule.waitsIn == Status::ParsePatcher) {
             RemovePatcherFiles();
         } else if (mPackInWork) {
-            std::error_code ec;
-            fs::remove(ResFile("temp/" + mPackInWork->Name), ec);
+            // A pack of some hundred MiB takes longer than a frame to delete:
+            // the worker deletes it, and the dialog opens once it is gone.
+            StartWorker([this, file = ResFile("temp/" + mPackInWork->Name), err] {
+                std::error_code ec;
+                fs::remove(file, ec);
+                PostToMain([this, err] { UpdateException(err); });
+            });
+            return;
         }
     }
     UpdateException(err);

@@ -15,9 +15,10 @@
 // (RetryRuleFor); a failure is reported through Fail, which applies its row.
 //
 // Main thread, except the digest, unpacking and merging of a pack, which run
-// on one worker thread per pack, and the deletion of "temp" at the end, which
-// runs on one more before the finish callback; a worker hands its results
-// back through the main-thread queue. The values the progress dialog reads
+// on one worker thread per pack, and the deletion of a pack Retry does not
+// keep (before the error dialog opens) and of "temp" at the end (before the
+// finish callback), which run on one more; a worker hands its results back
+// through the main-thread queue. The values the progress dialog reads
 // every frame are atomics (the texts are swapped whole).
 //
 // A pack is outside input until it is merged: before unpacking, the sizes

@@ -216,11 +216,34 @@ TEST_F(TweenBehaviourTest, AFadeOverParticlesTintsThemAndLeavesTheSprite) {
     EXPECT_FLOAT_EQ(sprite->color.a, 0.4f);
 }
 
+// Off the UI, both colour members drive the material property they name (by
+// name or number), from the start state, which disabling puts back.
+TEST_F(TweenBehaviourTest, ColourMembersDriveTheNamedMaterialColour) {
+    for (const char* tween : {R"("TweenColorBehaviour", "fields": {"m_NamedValueColor": "_TintColor",
+                                 "m_FromColor": [1, 1, 1, 1], "m_ToColor": [1, 1, 1, 0])",
+                              R"("TweenAlphaBehaviour", "fields": {"m_NamedValueColor": 4,
+                                 "m_FromAlpha": 1, "m_ToAlpha": 0)"}) {
+        std::string doc = std::string(R"({"name": "Lamp", "components": [
+            {"type": "SpriteRenderer", "fields": {"material": {"shader": "Particles/Additive"}}},
+            {"type": )") + tween + R"(, "m_IsUI": false, "m_Duration": 1}}]})";
+        GameObject* go = Make(doc.c_str());
+        const auto& material = go->GetComponent<SpriteRenderer>()->material();
+        EXPECT_FLOAT_EQ(material->GetColor("_TintColor").a, 1.0f) << tween;
+        Seconds(0.5);
+        EXPECT_FLOAT_EQ(material->GetColor("_TintColor").a, 0.5f) << tween;
+        EXPECT_FLOAT_EQ(material->GetColor("_Color").a, 1.0f) << tween;
+        go->SetActive(false);
+        EXPECT_FLOAT_EQ(material->GetColor("_TintColor").a, 1.0f) << tween;
+    }
+}
+
 TEST_F(TweenBehaviourTest, BadTemplateFieldsAreNamed) {
     EXPECT_THROW(Make(R"({"name": "B", "components": [{"type": "TweenScaleBehaviour",
         "fields": {"m_EaseType": "Wobbly"}}]})"), SceneDocumentError);
     EXPECT_THROW(Make(R"({"name": "B", "components": [{"type": "TweenAlphaBehaviour",
         "fields": {"m_LoopType": 7}}]})"), SceneDocumentError);
+    EXPECT_THROW(Make(R"({"name": "B", "components": [{"type": "TweenColorBehaviour",
+        "fields": {"m_NamedValueColor": "_Glow"}}]})"), SceneDocumentError);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ public:
     GameObject* target = nullptr;
     std::string destroyIn;
     unsigned steps = kUpdate | kLateUpdate | kGUI;
+    UpdateRunner* runner = nullptr;
     std::function<void(Probe&)> onAwake, onStart, onUpdate;
 
     std::string Tag() const { return tag.empty() ? gameObject()->GetName() : tag; }
@@ -75,6 +76,7 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
     void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
     unsigned Steps() const override { return steps; }
+    UpdateRunner* Runner() const override { return runner; }
 
 private:
     void Note(const char* step) {

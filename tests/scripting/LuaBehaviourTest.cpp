@@ -130,6 +130,51 @@ TEST_F(LuaBehaviourTest, ErrorsInModuleFunctionsAreLoggedAndTheComponentGoesOn) 
     EXPECT_NE(GameLog().find("update boom"), std::string::npos);
 }
 
+// A frame's script updates run many at a time: still in list order around
+// other components, each only when due at its turn, a failure costs only
+// its own update, and a component that watches long presses still checks
+// them before its update.
+TEST_F(LuaBehaviourTest, AFrameOfManyScriptComponentsKeepsTheOneByOneRules) {
+    struct Native : gs::Component {
+        unsigned Steps() const override { return kUpdate; }
+        void Update() override { gs::lua::RunChunk(gs::LuaManager::GetInstance().Env(), "order[#order + 1] = 'native'", "=native"); }
+    };
+    Script("ui/step.txt", R"(
+        order = {}
+        local M = {}
+        function M:Awake()
+            if self.gameObject.name == "D" then
+                self.module:OnLongPressBegin(GameObject.Find("Box"), function() order[#order + 1] = "long" end, nil)
+            end
+        end
+        function M:Update(ms)
+            local name = self.gameObject.name
+            order[#order + 1] = name
+            if name == "B" then error("b fails") end
+            if name == "C" then GameObject.Find("E"):SetActive(false) end
+        end
+        return M
+    )");
+    Box("Box", {0, 0}, {100, 100});
+    for (const char* name : {"A", "B", "*", "C", "D", "E", "F"}) {
+        auto* go = gs::World::Main().CreateGameObject(name);
+        if (*name == '*')
+            go->AddComponent<Native>();
+        else
+            Bind(go, "ui/step.txt");
+    }
+    Frames(1);
+    EXPECT_EQ(Eval("table.concat(order, ',')"), "A,B,native,C,D,F");
+    EXPECT_EQ(Count("b fails"), 1);
+    // A press on the watched box that becomes long: D's check runs right
+    // before its update, in the frame it does.
+    mEvents->PointerDown(At(0, 0));
+    Frames(40);
+    const std::string order = Eval("table.concat(order, ',')");
+    EXPECT_NE(order.find("A,B,native,C,long,D,F"), std::string::npos) << order;
+    EXPECT_EQ(order.find("long"), order.rfind("long"));
+}
+
 // Long presses of one box, bound from the module's Awake.
 class LongPressTest : public LuaBehaviourFixture {
 protected:

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/JsonText.h"
 
 namespace fs = std::filesystem;
@@ -21,15 +22,6 @@ struct MountPoint {
 MountPoint& Point() {
     static MountPoint m;
     return m;
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool EndsWith(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -68,7 +60,7 @@ std::optional<std::string> Below(std::string_view path) {
 // gives "a/b.txt".
 std::optional<std::string> ScriptPathIn(const std::string& rel) {
     auto slash = rel.find('/');
-    if (slash == std::string::npos || Lower(rel.substr(0, slash)) != "scripts") return std::nullopt;
+    if (slash == std::string::npos || AsciiLower(rel.substr(0, slash)) != "scripts") return std::nullopt;
     return rel.substr(slash + 1);
 }
 }  // namespace
@@ -93,9 +85,9 @@ std::optional<fs::path> SourceTree::FindIgnoringCase(const fs::path& p) {
         if (i == parts.size()) return cur;
         std::vector<fs::path> candidates;
         if (fs::exists(cur / parts[i], ec)) candidates.push_back(cur / parts[i]);
-        const std::string want = Lower(parts[i].string());
+        const std::string want = AsciiLower(parts[i].string());
         for (const auto& entry : fs::directory_iterator(cur.empty() ? "." : cur, ec))
-            if (entry.path().filename() != parts[i] && Lower(entry.path().filename().string()) == want)
+            if (entry.path().filename() != parts[i] && AsciiLower(entry.path().filename().string()) == want)
                 candidates.push_back(entry.path());
         for (const auto& c : candidates)
             if (auto found = self(self, c, i + 1)) return found;
@@ -105,7 +97,7 @@ std::optional<fs::path> SourceTree::FindIgnoringCase(const fs::path& p) {
 }
 
 std::optional<fs::path> SourceTree::ScriptFile(std::string_view scriptPath) {
-    if (!Mounted() || !EndsWith(Lower(std::string(scriptPath)), ".txt")) return std::nullopt;
+    if (!Mounted() || !AsciiLower(std::string(scriptPath)).ends_with(".txt")) return std::nullopt;
     std::string lua = std::string(scriptPath.substr(0, scriptPath.size() - 4)) + ".lua";
     fs::path rel(lua);
     for (const auto& part : rel)
@@ -117,7 +109,7 @@ std::optional<fs::path> SourceTree::ScriptFile(std::string_view scriptPath) {
 }
 
 std::optional<std::string> SourceTree::ScriptPathOf(std::string_view relLua) {
-    if (!EndsWith(relLua, ".lua") || relLua.size() <= 4) return std::nullopt;
+    if (!relLua.ends_with(".lua") || relLua.size() <= 4) return std::nullopt;
     return std::string(relLua.substr(0, relLua.size() - 4)) + ".txt";
 }
 
@@ -130,10 +122,10 @@ std::optional<SourceTree::Found> SourceTree::Find(const std::string& path, std::
     const fs::path root(Root());
     std::error_code ec;
     try {
-        if (Lower(*rel) == "resources")
+        if (AsciiLower(*rel) == "resources")
             return Found{AssetPack::Serialize({{PackKind::Manifest, "AssetBundleManifest", ManifestOf(root / "packs")}}),
                          {}};
-        if (Lower(*rel) == "version.txt") return Found{std::nullopt, root / "version.txt"};
+        if (AsciiLower(*rel) == "version.txt") return Found{std::nullopt, root / "version.txt"};
         if (auto script = ScriptPathIn(*rel)) {
             auto file = ScriptFile(*script);
             if (!file) {
@@ -192,7 +184,7 @@ std::vector<std::string> SourceTree::PackDepends(const fs::path& dir) {
         if (!d->is_array()) throw SourceTreeError(file.string() + ": \"depends\" must be a list");
         for (const auto& v : *d) {
             if (!v.is_string()) throw SourceTreeError(file.string() + ": \"depends\" must hold strings");
-            deps.push_back(Lower(v.get<std::string>()));
+            deps.push_back(AsciiLower(v.get<std::string>()));
         }
     }
     return deps;
@@ -213,15 +205,15 @@ std::vector<PackEntry> SourceTree::PackEntries(const fs::path& dir) {
     for (const auto& file : files) {
         std::string name = file.filename().string();
         if (name == "pack.json") continue;
-        if (EndsWith(name, ".template.json")) {
+        if (name.ends_with(".template.json")) {
             entries.push_back({PackKind::Template, name.substr(0, name.size() - 14), ParseJsonFile(file).dump()});
-        } else if (EndsWith(name, ".scene.json")) {
+        } else if (name.ends_with(".scene.json")) {
             entries.push_back({PackKind::Scene, name.substr(0, name.size() - 11), ParseJsonFile(file).dump()});
-        } else if (EndsWith(name, ".sprite.json")) {
+        } else if (name.ends_with(".sprite.json")) {
             entries.push_back({PackKind::Sprite, name.substr(0, name.size() - 12), ParseJsonFile(file).dump()});
-        } else if (EndsWith(Lower(name), ".png")) {
+        } else if (AsciiLower(name).ends_with(".png")) {
             entries.push_back({PackKind::Texture, file.stem().string(), ReadAll(file)});
-        } else if (EndsWith(Lower(name), ".wav") || EndsWith(Lower(name), ".ogg")) {
+        } else if (AsciiLower(name).ends_with(".wav") || AsciiLower(name).ends_with(".ogg")) {
             entries.push_back({PackKind::Audio, file.stem().string(), ReadAll(file)});
         } else {
             entries.push_back({PackKind::Text, name, ReadAll(file)});
@@ -237,7 +229,7 @@ std::string SourceTree::ManifestOf(const fs::path& packsDir) {
     nlohmann::json m;
     m["packs"] = nlohmann::json::object();
     for (const auto& dir : PackDirectories(packsDir))
-        m["packs"][Lower(dir.lexically_relative(packsDir).generic_string())] = PackDepends(dir);
+        m["packs"][AsciiLower(dir.lexically_relative(packsDir).generic_string())] = PackDepends(dir);
     return m.dump();
 }
 

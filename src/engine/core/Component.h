@@ -21,6 +21,7 @@ class GameObject;
 class Transform;
 class Routine;
 class ObjectResolver;
+class UpdateRunner;
 
 class Component : public Object {
 public:
@@ -76,10 +77,15 @@ public:
     // world; a component that overrides a step must list it here.
     enum StepFlags : unsigned { kUpdate = 1, kLateUpdate = 2, kGUI = 4 };
     virtual unsigned Steps() const { return kUpdate | kLateUpdate | kGUI; }
+    // A runner for the Update of many components of this kind at a time
+    // (see UpdateRunner); nullptr: the world calls Update() of each. Read
+    // once, with Steps().
+    virtual UpdateRunner* Runner() const { return nullptr; }
 
 private:
     friend class GameObject;
     friend class World;
+    friend class UpdateRun;
 
     GameObject* mGameObject = nullptr;
     bool mEnabled = true;
@@ -89,6 +95,7 @@ private:
     bool mDestroyPending = false;
     bool mTearingDown = false;  // OnDisable/OnDestroy under way or done
     unsigned mSteps = 0;  // Steps(), read when it entered the world
+    UpdateRunner* mRunner = nullptr;  // Runner(), read with Steps()
     int mSlot = -1;       // index in the world's list of every component
     int mStepSlots[3] = {-1, -1, -1};  // index in its list of each step it has
 };

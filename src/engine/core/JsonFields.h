@@ -97,15 +97,17 @@ bool ReadNamedEnumField(const nlohmann::json& fields, const char* name, E& out, 
 
 // The same where value i is named `names[i]`.
 template <class E>
-bool ReadNamedEnumField(const nlohmann::json& fields, const char* name, E& out, std::initializer_list<std::string_view> names) {
-    return ReadNamedEnumField(fields, name, out, static_cast<int>(names.size()) - 1, [names](std::string_view text) -> std::optional<E> {
+bool ReadNamedEnumField(const nlohmann::json& fields, const char* name, E& out,
+                        std::initializer_list<std::string_view> names) {
+    auto fromName = [names](std::string_view text) -> std::optional<E> {
         int i = 0;
         for (std::string_view n : names) {
             if (n == text) return static_cast<E>(i);
             ++i;
         }
         return std::nullopt;
-    });
+    };
+    return ReadNamedEnumField(fields, name, out, static_cast<int>(names.size()) - 1, fromName);
 }
 
 }  // namespace gs

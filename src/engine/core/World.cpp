@@ -10,6 +10,7 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "engine/core/UpdateRunner.h"
 
 namespace gs {
 
@@ -58,21 +59,49 @@ void CloseGaps(std::vector<Component*>& list, SlotOf slotOf) {
 constexpr std::size_t kPrefetchAhead = 2;
 constexpr int kPrefetchLines = 4;
 
-// Runs one step of `c`. A step that throws is reported and ends there; the
-// world goes on with the next one.
-template <class F>
-[[gnu::always_inline]] inline void RunStep(Component& c, const char* step, F&& f) {
+// Fetches the first lines of list[i] while the current component's step
+// runs: at a thousand components they are rarely in the nearest caches.
+inline void PrefetchComponent(const std::vector<Component*>& list, std::size_t i, std::size_t n) {
+    if (i >= n) return;
+    if (const Component* later = list[i]) {
+        const auto* bytes = reinterpret_cast<const char*>(later);
+        for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(bytes + 64 * line);
+    }
+}
+
+// Runs a step (f) of the component blame() names. A step that throws is
+// reported and ends there; the world goes on with the next one.
+template <class F, class Blame>
+[[gnu::always_inline]] inline void RunStepOf(Blame&& blame, const char* step, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        GameObject* go = c.gameObject();
-        World::ReportFailure(std::string(c.TypeName()) + "." + step + " of '" + (go ? go->GetName() : "") +
+        Component& failed = blame();
+        GameObject* go = failed.gameObject();
+        World::ReportFailure(std::string(failed.TypeName()) + "." + step + " of '" + (go ? go->GetName() : "") +
                              "' ended by an exception: " + e.what());
     } catch (...) {
-        World::ReportFailure(std::string(c.TypeName()) + "." + step + " ended by an unknown exception");
+        World::ReportFailure(std::string(blame().TypeName()) + "." + step + " ended by an unknown exception");
     }
 }
+template <class F>
+[[gnu::always_inline]] inline void RunStep(Component& c, const char* step, F&& f) {
+    RunStepOf([&c]() -> Component& { return c; }, step, std::forward<F>(f));
+}
 }  // namespace
+
+Component* UpdateRun::Next() {
+    if (mDeclined) return nullptr;
+    const std::vector<Component*>& list = *mList;
+    while (mNext < mEnd) {
+        PrefetchComponent(list, mNext + kPrefetchAhead, mEnd);
+        Component* c = list[mNext];
+        if (c && c->mRunner != mRunner) return nullptr;
+        ++mNext;
+        if (World::Runs(c, Component::kUpdate)) return mLast = c;
+    }
+    return nullptr;
+}
 
 void World::AddFrameStartHook(std::function<void()> hook) { FrameStartHooks().push_back(std::move(hook)); }
 void World::AddRenderHook(std::function<void()> hook) { RenderHooks().push_back(std::move(hook)); }
@@ -166,6 +195,7 @@ std::size_t World::StepList(unsigned step) {
 void World::Register(Component* c) {
     if (c->mSlot >= 0) return;
     c->mSteps = c->Steps();
+    c->mRunner = (c->mSteps & Component::kUpdate) ? c->Runner() : nullptr;
     c->mSlot = static_cast<int>(mComponents.size());
     mComponents.push_back(c);
     for (unsigned step : {Component::kUpdate, Component::kLateUpdate, Component::kGUI}) {
@@ -529,18 +559,29 @@ void World::RunPass(unsigned step, std::size_t n, const char* name, Call call) {
     // By index: a step may add components. The gaps close only at the end
     // of the frame (and at quit, outside any step), so the first n stay.
     const auto& list = mStepLists[StepList(step)];
-    for (std::size_t i = 0; i < n; ++i) {
-        // A later component's first lines (its flags, and what the step of a
-        // concrete component reads first) load while this one's step runs:
-        // at a thousand components they are rarely in the nearest caches.
-        if (i + kPrefetchAhead < n) {
-            if (const Component* later = list[i + kPrefetchAhead]) {
-                const auto* bytes = reinterpret_cast<const char*>(later);
-                for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(bytes + 64 * line);
-            }
-        }
+    for (std::size_t i = 0; i < n;) {
+        PrefetchComponent(list, i + kPrefetchAhead, n);
         Component* c = list[i];
-        if (Runs(c, step)) RunStep(*c, name, [&] { call(c); });
+        if (!Runs(c, step)) {
+            ++i;
+            continue;
+        }
+        if (step == Component::kUpdate && c->mRunner) {
+            // A run of this runner's components, handed to it; what it
+            // declines is updated here, one by one.
+            UpdateRun run(list, i, n, c->mRunner);
+            RunStepOf([&]() -> Component& { return run.Last() ? *run.Last() : *c; }, name,
+                      [&] { c->mRunner->Run(run); });
+            if (run.mNext == i) ++run.mNext;  // it took none: this one goes one by one
+            if (run.mDeclined || run.mLast == nullptr) {
+                Component* one = run.mDeclined ? run.mLast : c;
+                if (Runs(one, step)) RunStep(*one, name, [&] { call(one); });
+            }
+            i = run.mNext;
+            continue;
+        }
+        RunStep(*c, name, [&] { call(c); });
+        ++i;
     }
 }
 

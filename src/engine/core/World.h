@@ -144,6 +144,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend class UpdateRun;
 
     struct RoutineEntry {
         Routine::Handle handle;

@@ -31,6 +31,14 @@ bool ReportStackOverflow(lua_State* L);
 // True when the stack can grow by n; else reports it.
 inline bool EnsureStack(lua_State* L, int n) { return lua_checkstack(L, n) || ReportStackOverflow(L); }
 
+// Call and CallReturn push the handler, the function and their arguments,
+// at most kMaxCallArgs + 2 slots, without asking Lua for room: Lua leaves
+// LUA_MINSTACK (20) free slots to any C code it calls, and the host's own
+// stack starts with as many. A caller that has pushed more than a few values
+// of its own (a loop that pushes) makes room first, as for any Lua API call.
+inline constexpr int kMaxCallArgs = 8;
+static_assert(kMaxCallArgs + 2 <= LUA_MINSTACK / 2, "leave callers half of the guaranteed slots");
+
 inline bool ProtectedCall(lua_State* L, int nargs, int nresults) {
     if (lua_pcall(L, nargs, nresults, -(nargs + 2)) == LUA_OK) return true;
     ReportCallError(L);
@@ -50,7 +58,7 @@ bool PCall(lua_State* L, int nargs, int nresults);
 // Calls fn(args...) and drops its results. False when it failed (reported).
 template <class... Args>
 bool Call(lua_State* L, const LuaRef& fn, Args&&... args) {
-    if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return false;
+    static_assert(sizeof...(Args) <= detail::kMaxCallArgs, "more arguments than the guaranteed stack holds");
     lua_pushcfunction(L, &detail::MessageHandler);
     fn.Push(L);
     (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
@@ -67,15 +75,26 @@ bool Call(lua_State* L, const LuaRef& fn, Args&&... args) {
 // reporting as Call.
 void PinMessageHandler(lua_State* L);
 
+// Many calls in a row from one C++ frame can share one message handler:
+// PushMessageHandler once, then CallWithHandler for each call with the
+// handler's index. The caller has made room (lua_checkstack) for the function
+// and its arguments. Same reporting as Call.
+inline void PushMessageHandler(lua_State* L) { lua_pushcfunction(L, &detail::MessageHandler); }
+
 template <class... Args>
-bool CallFromHost(lua_State* L, const LuaRef& fn, Args&&... args) {
-    static_assert(sizeof...(Args) < 8, "CallFromHost relies on the minimum stack space");
-    assert(lua_tocfunction(L, 1) == &detail::MessageHandler);
+[[gnu::always_inline]] inline bool CallWithHandler(lua_State* L, int handler, const LuaRef& fn, Args&&... args) {
     fn.Push(L);
     (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);
-    if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 0, 1) == LUA_OK) return true;
+    if (lua_pcall(L, static_cast<int>(sizeof...(Args)), 0, handler) == LUA_OK) return true;
     detail::ReportTopError(L);
     return false;
+}
+
+template <class... Args>
+bool CallFromHost(lua_State* L, const LuaRef& fn, Args&&... args) {
+    static_assert(sizeof...(Args) <= detail::kMaxCallArgs, "more arguments than the guaranteed stack holds");
+    assert(lua_tocfunction(L, 1) == &detail::MessageHandler);
+    return CallWithHandler(L, 1, fn, std::forward<Args>(args)...);
 }
 
 // Calls fn(args...) and converts its first result to R. nullopt when the
@@ -87,7 +106,7 @@ template <class R, class... Args>
 [[gnu::always_inline]] inline std::optional<R> CallReturn(lua_State* L, const LuaRef& fn, Args&&... args) {
     static_assert(!std::is_same_v<R, std::string_view> && !std::is_same_v<R, const char*>,
                   "the text would not outlive the call; use std::string");
-    if (!detail::EnsureStack(L, static_cast<int>(sizeof...(Args)) + 2)) return std::nullopt;
+    static_assert(sizeof...(Args) <= detail::kMaxCallArgs, "more arguments than the guaranteed stack holds");
     lua_pushcfunction(L, &detail::MessageHandler);
     fn.Push(L);
     (Stack<std::remove_cvref_t<Args>>::Push(L, std::forward<Args>(args)), ...);

@@ -2,8 +2,13 @@
 // pause and resume, and the tear-down at quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
 #include "engine/EngineTestUtil.h"
 #include "engine/core/Handle.h"
+#include "engine/core/UpdateRunner.h"
 
 using ::testing::IsEmpty;
 
@@ -150,6 +155,41 @@ TEST_F(LifecycleTest, StepListsKeepTheirOrderWhenComponentsLeave) {
     TakeJournal();
     W().Tick();
     EXPECT_EQ(TakeJournal(), (Lines{"p2:Update", "p5:Update", "p5:LateUpdate", "p4:OnGUI", "p5:OnGUI"}));
+}
+
+// A runner gets each run of consecutive components that name it, and hands
+// out only those due at their turn, in order; what it declines is updated
+// one by one, and what it lets out is blamed on the component it was at.
+TEST_F(LifecycleTest, UpdateRunnersTakeRunsInListOrder) {
+    struct Runner : UpdateRunner {
+        void Run(UpdateRun& run) override {
+            Journal().push_back("[");
+            while (Component* c = run.Next()) {
+                auto& p = static_cast<Probe&>(*c);
+                if (p.Tag() == "declined") return run.Decline();
+                Journal().push_back("run:" + p.Tag());
+                if (p.onUpdate) p.onUpdate(p);
+            }
+        }
+    } runner;
+    ConsoleCapture console;
+    std::map<std::string, Probe*> probes;
+    for (const char* tag : {"a", "b", "native", "c1", "c2", "declined", "throws", "f"}) {
+        auto p = std::make_shared<Probe>();
+        p->steps = Component::kUpdate;
+        if (std::string_view(tag) != "native") p->runner = &runner;
+        W().CreateGameObject(tag)->AddComponent(p);
+        probes[tag] = p.get();
+    }
+    probes["b"]->onUpdate = [&](Probe&) { probes["c2"]->SetEnabled(false); };
+    probes["throws"]->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
+    W().Tick();
+    Lines frame = TakeJournal();
+    frame.erase(frame.begin(), std::find(frame.begin(), frame.end(), "["));  // Awake, OnEnable, Start
+    EXPECT_EQ(frame, (Lines{"[", "run:a", "run:b", "c2:OnDisable", "native:Update", "[", "run:c1", "declined:Update",
+                            "[", "run:throws", "[", "run:f"}));
+    ASSERT_EQ(console.errors.size(), 1u);
+    EXPECT_EQ(console.errors[0], "Probe.Update of 'throws' ended by an exception: boom");
 }
 
 // A handle reads as null once its object is destroyed, at once or at the end

@@ -57,6 +57,29 @@ protected:
         return true;
     }
 
+    // Runs `setup`, then a LuaProtocolManager that sets `connected` and whose
+    // DispatchProtocol(self, p) runs `dispatch`.
+    bool DefineManager(const std::string& setup, const std::string& dispatch) {
+        return Run(setup + R"(
+            LuaProtocolManager = {}
+            function LuaProtocolManager:OnConnected(k) connected = true end
+            function LuaProtocolManager:OnDisconnet(t) end
+            function LuaProtocolManager:ExceptionProcess(e) end
+            function LuaProtocolManager:DispatchProtocol(p) )" + dispatch + " end");
+    }
+    // A peer that sends only what it is told.
+    static GameServerPeer::Options QuietPeer() {
+        GameServerPeer::Options o;
+        o.echo = false;
+        o.replyKeepAlive = false;
+        return o;
+    }
+    // Connects the manager's Logic session to peer; true once the script has heard of it.
+    bool ConnectTo(GameServerPeer& peer) {
+        AuthcManager::GetInstance().Connect(Authc::AuthcSessionType::Logic, peer.Address(), peer.Port(), true);
+        return RunFramesUntil("connected") && peer.WaitAccepted(1);
+    }
+
     gs::lua::LuaState L;
     std::vector<std::string> errors;
 };
@@ -116,22 +139,10 @@ TEST_F(NetScriptTest, ProtoHoldsScriptValuesAndSharesItsContainers) {
 }
 
 TEST_F(NetScriptTest, RecordsAScriptKeepsOutliveTheirBatchAndLaterReceives) {
-    ASSERT_TRUE(Run(R"(
-        kept = {}
-        LuaProtocolManager = {}
-        function LuaProtocolManager:OnConnected(k) connected = true end
-        function LuaProtocolManager:OnDisconnet(t) end
-        function LuaProtocolManager:ExceptionProcess(e) end
-        function LuaProtocolManager:DispatchProtocol(p) kept[#kept + 1] = { p, p.Data } end
-    )"));
-    GameServerPeer::Options o;
-    o.echo = false;
-    o.replyKeepAlive = false;
-    GameServerPeer peer(o);
+    ASSERT_TRUE(DefineManager("kept = {}", "kept[#kept + 1] = { p, p.Data }"));
+    GameServerPeer peer(QuietPeer());
+    ASSERT_TRUE(ConnectTo(peer));
     auto& m = AuthcManager::GetInstance();
-    m.Connect(Authc::AuthcSessionType::Logic, peer.Address(), peer.Port(), true);
-    ASSERT_TRUE(RunFramesUntil("connected"));
-    ASSERT_TRUE(peer.WaitAccepted(1));
     constexpr int kBatches = 4, kEach = 50;
     for (int b = 0; b < kBatches; ++b) {
         for (int i = 0; i < kEach; ++i) {
@@ -161,6 +172,39 @@ TEST_F(NetScriptTest, RecordsAScriptKeepsOutliveTheirBatchAndLaterReceives) {
     EXPECT_EQ(LuaRef::Global(L, "count").As<int>(), kBatches * kEach);
     EXPECT_EQ(LuaRef::Global(L, "bad").As<std::vector<std::string>>().value(), std::vector<std::string>{});
     EXPECT_TRUE(errors.empty()) << errors[0];
+}
+
+TEST_F(NetScriptTest, AFailingRecordIsReportedAndTheRestOfItsBatchStillArrives) {
+    ASSERT_TRUE(DefineManager("seen = {}", R"(
+        seen[#seen + 1] = p.Type
+        if #seen % 2 == 0 then error("bad record " .. p.Type) end
+    )"));
+    GameServerPeer peer(QuietPeer());
+    ASSERT_TRUE(ConnectTo(peer));
+    auto& m = AuthcManager::GetInstance();
+    // One write, so that the records come in few receives and are delivered in a row.
+    std::vector<uint8_t> stream;
+    std::vector<std::string> want;
+    for (int i = 0; i < 8; ++i) {
+        want.push_back("R" + std::to_string(i));
+        const Authc::Octets frame = Authc::Protocol(want.back(), AuthcManager::StringToOctets("x")).Encode();
+        stream.insert(stream.end(), frame.Buffer(), frame.Buffer() + frame.Length());
+    }
+    peer.SendRaw(stream);
+    const int top = lua_gettop(L);
+    ASSERT_TRUE(Run("done = nil if #seen == 8 then done = true end"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!LuaRef::Global(L, "done").As<bool>().value_or(false) && std::chrono::steady_clock::now() < end) {
+        m.Run();
+        EXPECT_EQ(lua_gettop(L), top) << "a delivery leaves the stack as it found it";
+        ASSERT_TRUE(Run("if #seen == 8 then done = true end"));
+    }
+    EXPECT_EQ(LuaRef::Global(L, "seen").As<std::vector<std::string>>().value(), want);
+    ASSERT_EQ(errors.size(), 4u);
+    for (size_t i = 0; i < errors.size(); ++i) {
+        EXPECT_NE(errors[i].find("bad record R" + std::to_string(2 * i + 1)), std::string::npos) << errors[i];
+        EXPECT_NE(errors[i].find("stack traceback"), std::string::npos) << errors[i];
+    }
 }
 
 TEST_F(NetScriptTest, ABatchGoesWithTheLastRecordOfItThatScriptsHold) {
