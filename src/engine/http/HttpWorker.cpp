@@ -3,12 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/core/AsciiCase.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/SharedLibrary.h"
 
@@ -48,12 +48,6 @@ struct CurlLibrary {
 // Opened, bound and started once; throws (and tries again next time) when
 // the library cannot be loaded.
 const CurlLibrary& LibCurl() { return Library<CurlLibrary>(); }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t'))
@@ -128,7 +122,7 @@ struct HttpWorker::Transfer {
         } else {
             bool redirect = t->status >= 300 && t->status <= 399 && t->call->request.followRedirects;
             t->skipBody = redirect && std::any_of(t->headers.begin(), t->headers.end(), [](auto& h) {
-                              return h.first.size() == 8 && EqualsIgnoringCase(h.first, "location");
+                              return h.first.size() == 8 && AsciiLower(h.first) == "location";
                           });
         }
         return n;
