@@ -34,6 +34,8 @@ profile scene "$root/tests/apps/scene" 300 0.02
 # The profile names each function run (fn=); those the binary defines (nm)
 # are ours. A function's section is .text.NAME (.text.startup.NAME for main
 # and the static initialisers). Cold parts (NAME.cold) stay where they are.
+# In the profiles' order, which keeps functions that run together near each
+# other (sorted by name, the hello boot maps 0.3 MiB more).
 nm --defined-only "$bin" > "$work/symbols"
 {
   echo "/* The functions the boots of two small games run; made by scripts/boot-order.sh. */"
