@@ -44,6 +44,19 @@ TEST_F(LuaCallTest, CallReturnConvertsOrReports) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("string expected, got table"), std::string::npos);
 
+    // Numbers convert as Lua converts them; what does not convert is reported.
+    ASSERT_TRUE(Run("function give(v) return v end"));
+    const LuaRef give = LuaRef::Global(L, "give");
+    EXPECT_EQ(CallReturn<int>(L, give, std::string("12")), 12);
+    EXPECT_EQ(CallReturn<int>(L, give, 3.0), 3);
+    EXPECT_EQ(CallReturn<double>(L, give, std::string("0x10")), 16.0);
+    errors.clear();
+    EXPECT_EQ(CallReturn<int>(L, give, 2.5), std::nullopt);
+    EXPECT_EQ(CallReturn<int>(L, give, std::string("twelve")), std::nullopt);
+    EXPECT_EQ(CallReturn<std::int8_t>(L, give, 300), std::nullopt);
+    EXPECT_EQ(CallReturn<double>(L, give, true), std::nullopt);
+    EXPECT_EQ(errors.size(), 4u);
+
     auto all = CallResults(L, LuaRef::Global(L, "add"), 2, 3);
     ASSERT_TRUE(all);
     ASSERT_EQ(all->size(), 1u);

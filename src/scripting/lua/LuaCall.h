@@ -97,8 +97,9 @@ bool CallFromHost(lua_State* L, const LuaRef& fn, Args&&... args) {
     return CallWithHandler(L, 1, fn, std::forward<Args>(args)...);
 }
 
-// Calls fn(args...) and converts its first result to R. nullopt when the
-// call failed or the result is not an R (both reported to the sink).
+// Calls fn(args...) and converts its first result to R (a number as Lua
+// converts one: "12" is 12). nullopt when the call failed or the result is
+// not an R (both reported to the sink).
 // Always inlined: returned from a call, g++ builds the optional in memory
 // with a byte store and reads it back as a word, a stall costing a tenth of
 // the whole call; inlined, the value stays in registers.

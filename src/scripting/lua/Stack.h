@@ -468,12 +468,22 @@ struct Stack<std::map<K, V, C, A>> {
 };
 
 namespace detail {
-// The value at idx as a T, or nullopt when it is not one (Stack<T>::Is).
+// A call's result at idx as a T, or nullopt when it is not one. Numbers
+// convert as Lua's own conversions do (lua_tointegerx, lua_tonumberx): a
+// numeric string counts, as for the standard library's arguments, and an
+// integer must fit T. Everything else as Stack<T>::Is. (Arguments of bound
+// functions stay strict: there the type tells overloads apart.)
 template <class T>
 std::optional<T> ValueAt(lua_State* L, int idx) {
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-        T v;
-        if (ToInteger(L, idx, v)) return v;
+        int ok = 0;
+        const lua_Integer v = lua_tointegerx(L, idx, &ok);
+        if (ok && FitsWidth<T>(v)) return static_cast<T>(v);
+        return std::nullopt;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        int ok = 0;
+        const lua_Number v = lua_tonumberx(L, idx, &ok);
+        if (ok) return static_cast<T>(v);
         return std::nullopt;
     } else {
         if (Stack<T>::Is(L, idx)) return Stack<T>::Get(L, idx);
