@@ -177,7 +177,7 @@ HttpPeer::HttpPeer(std::filesystem::path root, std::chrono::milliseconds lifetim
     mRun = std::make_unique<BoundedServer>(*mServer, lifetime, "HttpPeer");
 }
 
-HttpPeer::~HttpPeer() { mRun.reset(); }
+HttpPeer::~HttpPeer() = default;
 
 void HttpPeer::Stop() { mRun->Stop(); }
 

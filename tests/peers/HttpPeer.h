@@ -120,10 +120,12 @@ private:
 
     std::filesystem::path mRoot;
     std::unique_ptr<httplib::Server> mServer;
-    std::unique_ptr<BoundedServer> mRun;  // after mServer: stops before it goes
     mutable std::mutex mMutex;
     FaultSpec mFault;
     std::vector<Seen> mSeen;
+    // Last: destroyed first, it stops and joins the server threads while
+    // everything their handlers use, mRun itself included, still stands.
+    std::unique_ptr<BoundedServer> mRun;
 };
 
 }  // namespace gs::peers

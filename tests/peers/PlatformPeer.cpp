@@ -48,7 +48,7 @@ PlatformPeer::PlatformPeer(std::chrono::milliseconds lifetime) : mServer(std::ma
     mReplies[Endpoint::Other] = CannedReply(Endpoint::Other);
 }
 
-PlatformPeer::~PlatformPeer() { mRun.reset(); }
+PlatformPeer::~PlatformPeer() = default;
 
 void PlatformPeer::Stop() { mRun->Stop(); }
 

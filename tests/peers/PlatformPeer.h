@@ -81,10 +81,12 @@ private:
     void Serve(Endpoint e, const httplib::Request& req, httplib::Response& res);
 
     std::unique_ptr<httplib::Server> mServer;
-    std::unique_ptr<BoundedServer> mRun;  // after mServer: stops before it goes
     mutable std::mutex mMutex;
     std::map<Endpoint, Reply> mReplies;
     std::vector<Seen> mSeen;
+    // Last: destroyed first, it stops and joins the server threads while
+    // everything their handlers use, mRun itself included, still stands.
+    std::unique_ptr<BoundedServer> mRun;
 };
 
 }  // namespace gs::peers
