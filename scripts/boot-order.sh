@@ -15,7 +15,7 @@ set -euo pipefail
 bin=$(realpath "$1")
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${2:-$root/apps/gameshell/boot-order.ld}
-command -v valgrind > /dev/null || { echo "boot-order: needs valgrind (scripts/setup.sh installs it)" >&2; exit 1; }
+command -v valgrind > /dev/null || { echo "boot-order: needs valgrind (apt-get install valgrind): the build and the tests do not" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

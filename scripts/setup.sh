@@ -11,7 +11,7 @@ packages=(
   libpng-dev openssl nginx ca-certificates libclang-rt-14-dev
   libpango1.0-dev libcairo2-dev fonts-dejavu-core fonts-wqy-microhei
   libsndfile1-dev libopenal-dev
-  unzip curl valgrind
+  unzip curl
 )
 
 missing=()
