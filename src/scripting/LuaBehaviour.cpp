@@ -97,7 +97,7 @@ void LuaBehaviour::Start() { CallModule(mLuaStart); }
 void LuaBehaviour::OnDisable() { CallModule(mLuaOnDisable); }
 
 void LuaBehaviour::Update() {
-    if (!mLongPressEvents.empty() && mLuaModule) CheckLongPress();
+    if (WatchesLongPress()) CheckLongPress();
     if (mLuaUpdate && mLuaModule) {
         // The frame loop's own call: the pinned message handler serves it.
         lua::CallFromHost(mLuaEnv, mLuaUpdate, mLuaModule, static_cast<double>(Time::deltaTime()) * 1000.0);
@@ -140,7 +140,7 @@ private:
         lua_settop(L, 0);
         const double ms = static_cast<double>(Time::deltaTime()) * 1000.0;
         for (; b || (b = static_cast<LuaBehaviour*>(run.Next())); b = nullptr) {
-            if (!b->mLongPressEvents.empty() && b->mLuaModule) {
+            if (b->WatchesLongPress()) {
                 run.Decline();
                 return 0;
             }

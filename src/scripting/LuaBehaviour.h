@@ -115,6 +115,8 @@ private:
     class Updates;
 
     LuaLongPressEvent* LongPressOf(GameObject* obj);
+    // Update checks long presses first (and the runner leaves such a one to it).
+    bool WatchesLongPress() const { return !mLongPressEvents.empty() && mLuaModule; }
     void CheckLongPress();
     void CallEach(const std::vector<LuaEvent>& events);
     void CallModule(const lua::LuaRef& fn);

@@ -114,19 +114,18 @@ std::vector<Graphic*> Graphic::StencilMasks() const {
 
 std::optional<glm::vec4> Graphic::ClipRect() const {
     if (!maskable) return std::nullopt;
+    // Rectangles (x, y, width, height): their overlap, empty when none.
+    auto overlap = [](const glm::vec4& a, const glm::vec4& b) {
+        const glm::vec2 lo = glm::max(glm::vec2(a), glm::vec2(b));
+        const glm::vec2 hi = glm::min(glm::vec2(a) + glm::vec2(a.z, a.w), glm::vec2(b) + glm::vec2(b.z, b.w));
+        return glm::vec4(lo, glm::max(hi - lo, glm::vec2(0.0f)));
+    };
     std::optional<glm::vec4> clip;
     for (Transform* t = transform(); t; t = t->parent()) {
         GameObject* go = t->gameObject();
-        if (auto* m = go->GetComponent<RectMask2D>(); m && m->IsActiveAndEnabled())
-            if (auto r = m->ScreenClipRect()) {
-                if (!clip) {
-                    clip = r;
-                } else {
-                    glm::vec2 lo = glm::max(glm::vec2(*clip), glm::vec2(*r));
-                    glm::vec2 hi = glm::min(glm::vec2(clip->x + clip->z, clip->y + clip->w), glm::vec2(r->x + r->z, r->y + r->w));
-                    clip = glm::vec4(lo, glm::max(hi - lo, glm::vec2(0.0f)));
-                }
-            }
+        auto* m = go->GetComponent<RectMask2D>();
+        if (auto r = m && m->IsActiveAndEnabled() ? m->ScreenClipRect() : std::nullopt)
+            clip = clip ? overlap(*clip, *r) : *r;
         if (auto* c = go->GetComponent<Canvas>(); c && c->IsActiveAndEnabled() && c->isRootCanvas()) break;
     }
     return clip;
